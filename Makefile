@@ -1,0 +1,24 @@
+# The two entry points of the README: play the game, or run every test.
+.PHONY: play test build bench format clean
+
+ARGS ?=
+
+play: build
+	./build/release/castle-defence $(ARGS)
+
+build:
+	scripts/setup.sh release
+
+test:
+	scripts/setup.sh asan
+	cd build/asan && ctest --output-on-failure -j $$(nproc)
+
+bench:
+	scripts/setup.sh release
+	for b in build/release/bench/bench_*; do $$b; done
+
+format:
+	clang-format -i $$(git ls-files '*.h' '*.cpp')
+
+clean:
+	rm -rf build
