@@ -19,7 +19,7 @@ public:
     using Seed = std::optional<uint32_t>;
 
     template <typename C>
-    static bool IsNullOrEmpty(const C* collection) {
+    static bool IsNullOrEmpty(C* collection) {
         return collection == nullptr || std::empty(*collection);
     }
     template <typename C>
@@ -27,9 +27,10 @@ public:
         return std::empty(collection);
     }
 
-    // Shuffles the items from `start` on; the ones before it stay where they are.
+    // Shuffles the items from `start` on; the ones before it stay where they are. The seed has no default
+    // here, so a two-argument call always means a seed and can never be taken for a start.
     template <typename T>
-    static void Shuffle(std::vector<T>& list, int start, Seed seed = std::nullopt) {
+    static void Shuffle(std::vector<T>& list, int start, Seed seed) {
         if (start < 0)
             throw std::out_of_range("Shuffle start must not be negative");
         std::mt19937 random = MakeRandom(seed);
