@@ -49,7 +49,9 @@ std::optional<int> TextAsInt(const std::string& text) {
 
 } // namespace
 
-std::optional<std::string> ConfigController::GetTrigger(const std::string& key) { return Current().Trigger(key); }
+std::optional<std::string> ConfigController::GetTrigger(const std::string& key) {
+    return Current().Trigger(key);
+}
 
 ConfigController ConfigController::Current() {
     return ConfigController(Core::Reg::PlatformAPI().GetConfigString(false));
@@ -90,10 +92,18 @@ int ConfigController::InterstialOr(const std::string& member, int fallback) cons
     return AsInt(object[member]).value_or(fallback);
 }
 
-int ConfigController::VerifyIap() const { return IntOr("verify_iap", DEFAULT_VERIFY_IAP); }
-bool ConfigController::IsDebugMode() const { return IntOr("is_debug_mode", 0) > 0; }
-bool ConfigController::IsBigBrick() const { return IntOr("is_bigbrick", 0) > 0; }
-bool ConfigController::IsAutoMove() const { return IntOr("is_automove", 0) > 0; }
+int ConfigController::VerifyIap() const {
+    return IntOr("verify_iap", DEFAULT_VERIFY_IAP);
+}
+bool ConfigController::IsDebugMode() const {
+    return IntOr("is_debug_mode", 0) > 0;
+}
+bool ConfigController::IsBigBrick() const {
+    return IntOr("is_bigbrick", 0) > 0;
+}
+bool ConfigController::IsAutoMove() const {
+    return IntOr("is_automove", 0) > 0;
+}
 int ConfigController::InterstialInterval() const {
     return InterstialOr("interval", DEFAULT_INTERSTIAL_INTERVAL);
 }

@@ -38,7 +38,8 @@ TEST_F(HostTest, CallsThatCannotBeMadeGiveTheFallback) {
     Host::RegisterClass("pkg.Empty");
     Host::RegisterCall("pkg.A", "text", [](const HostArgs&) { return HostValue{std::string("t")}; });
     Host::RegisterCall("pkg.A", "nothing", [](const HostArgs&) { return HostValue{}; });
-    Host::RegisterCall("pkg.A", "throws", [](const HostArgs&) -> HostValue { throw std::runtime_error("boom"); });
+    Host::RegisterCall("pkg.A", "throws",
+                       [](const HostArgs&) -> HostValue { throw std::runtime_error("boom"); });
 
     struct Case {
         const char* cls;

@@ -8,8 +8,8 @@
 #include "engine/host/Host.h"
 #include "game/platform/AndroidAPI.h"
 #include "game/platform/ByteShiftCodec.h"
-#include "game/util/CorvelUtil.h"
 #include "game/platform/LogCapture.h"
+#include "game/util/CorvelUtil.h"
 
 using engine::Host;
 using engine::HostArgs;
@@ -150,9 +150,12 @@ TEST_F(AndroidAPITest, EachOperationReachesItsHostClassAndMethod) {
         {[&] { EXPECT_EQ(api.GetSkuPrice("gem_5"), "$0.99"); }, {"MainActivity.getSkuPrice(gem_5)"}},
         {[&] { api.SyncTime(); }, {"MainActivity.syncTimestamp()"}},
         {[&] { EXPECT_EQ(api.eud("hi?"), "decoded"); }, {"MainActivity.EUD(aGk/)"}}, // Base64 on the way
-        {[&] { EXPECT_FALSE(api.IsNotificationOn()); }, {"notification.UserNotificationManager.isNotificationOn()"}},
-        {[&] { api.SetIsNotificationOn(true); }, {"notification.UserNotificationManager.setIsNotificationOn(1)"}},
-        {[&] { api.SetIsNotificationOn(false); }, {"notification.UserNotificationManager.setIsNotificationOn(0)"}},
+        {[&] { EXPECT_FALSE(api.IsNotificationOn()); },
+         {"notification.UserNotificationManager.isNotificationOn()"}},
+        {[&] { api.SetIsNotificationOn(true); },
+         {"notification.UserNotificationManager.setIsNotificationOn(1)"}},
+        {[&] { api.SetIsNotificationOn(false); },
+         {"notification.UserNotificationManager.setIsNotificationOn(0)"}},
     };
     for (const Case& c : cases) {
         host.calls.clear();

@@ -6,10 +6,10 @@
 
 TEST(ByteShiftCodec, ShiftsAndWrapsWithinSevenBits) {
     EXPECT_EQ(ByteShiftCodec::e("A", 1), "B");
-    EXPECT_EQ(ByteShiftCodec::e("\x7f", 1), std::string(1, '\0')); // 127 + 1 wraps to 0
+    EXPECT_EQ(ByteShiftCodec::e("\x7f", 1), std::string(1, '\0'));  // 127 + 1 wraps to 0
     EXPECT_EQ(ByteShiftCodec::e(std::string(1, '\0'), -1), "\x7f"); // and back below 0
-    EXPECT_EQ(ByteShiftCodec::e("z", 10), std::string(1, '\x04'));   // (122 + 10) mod 128
-    EXPECT_EQ(ByteShiftCodec::e("A", 128 + 1), "B");                 // shifts beyond a lap
+    EXPECT_EQ(ByteShiftCodec::e("z", 10), std::string(1, '\x04'));  // (122 + 10) mod 128
+    EXPECT_EQ(ByteShiftCodec::e("A", 128 + 1), "B");                // shifts beyond a lap
     EXPECT_EQ(ByteShiftCodec::e("A", -127), "B");
 }
 

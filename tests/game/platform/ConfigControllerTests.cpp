@@ -55,10 +55,11 @@ TEST(ConfigController, GetTriggerAsksTheAppBridge) {
 
     std::string asked;
     const std::string main = AndroidAPI::ClassName(AndroidAPI::MAIN_ACTIVITY);
-    engine::Host::RegisterCall(main, AndroidAPI::Method::GET_CONFIG_STRING, [&](const engine::HostArgs& args) {
-        asked = args.at(0);
-        return engine::HostValue{std::string(R"({"verify_iap":3})")};
-    });
+    engine::Host::RegisterCall(main, AndroidAPI::Method::GET_CONFIG_STRING,
+                               [&](const engine::HostArgs& args) {
+                                   asked = args.at(0);
+                                   return engine::HostValue{std::string(R"({"verify_iap":3})")};
+                               });
     Core::Reg::PlatformAPI().Initialize();
     EXPECT_EQ(ConfigController::GetTrigger("verify_iap"), "3");
     EXPECT_EQ(asked, "False");

@@ -6,7 +6,8 @@
 #include "game/platform/AndroidAPI.h"
 
 TEST(Reg, HostClassNamesStartWithThePackage) {
-    EXPECT_EQ(Core::Reg::GetJavaClassName("util.Utility"), "com.vandrel.rerirade.duriduri.battle.util.Utility");
+    EXPECT_EQ(Core::Reg::GetJavaClassName("util.Utility"),
+              "com.vandrel.rerirade.duriduri.battle.util.Utility");
     EXPECT_EQ(Core::Reg::GetJavaClassName(""), "com.vandrel.rerirade.duriduri.battle.");
 }
 

@@ -62,7 +62,7 @@ TEST(TimeUtil, DateTimeConversionsUseTheZoneOfTheMoment) {
     }
     ScopedTimeZone tz(ScopedTimeZone::EASTERN);
     EXPECT_EQ(TimeUtil::UnixTimeStampToDateTime(1625113800), Local(2021, 7, 1, 0, 30)); // daylight time
-    EXPECT_EQ(TimeUtil::UnixTimeStampToDateTime(1609459200), Local(2020, 12, 31, 19)); // standard time
+    EXPECT_EQ(TimeUtil::UnixTimeStampToDateTime(1609459200), Local(2020, 12, 31, 19));  // standard time
     for (int64_t t : {0LL, 1615698000LL, 1625113800LL, 1636257600LL, 1700000000LL})
         EXPECT_EQ(TimeUtil::ConverToUnixTimestamp(TimeUtil::UnixTimeStampToDateTime(t)), t);
     EXPECT_EQ(TimeUtil::ConverToUnixTimestamp(TimeUtil::UnixTimeStampToDateTimeUTC(1700000000)), 1700000000);
@@ -75,11 +75,11 @@ TEST(TimeUtil, WeekOfYearStartsOnSunday) {
         int week;
     };
     const Case cases[] = {
-        {1672531200, 1}, // Sun 2023-01-01
-        {1673092800, 1}, // Sat 2023-01-07
-        {1673136000, 2}, // Sun 2023-01-08
-        {1640995200, 1}, // Sat 2022-01-01: a one-day first week
-        {1641081600, 2}, // Sun 2022-01-02
+        {1672531200, 1},  // Sun 2023-01-01
+        {1673092800, 1},  // Sat 2023-01-07
+        {1673136000, 2},  // Sun 2023-01-08
+        {1640995200, 1},  // Sat 2022-01-01: a one-day first week
+        {1641081600, 2},  // Sun 2022-01-02
         {1672444800, 53}, // Sat 2022-12-31
     };
     for (const Case& c : cases)

@@ -33,8 +33,8 @@ TEST(Utils, FormatByTypeShowsEachKind) {
         {2.5f, ValueFormatType::Second, "2.5s"},
         {0.1f, ValueFormatType::NegativePercentage, "-10%"},
         {-0.5f, ValueFormatType::NegativeNone, "0.5"},
-        {0.15f, ValueFormatType::Percentage, "15%"},          // float noise stays below 7 digits
-        {1.0f / 3.0f, ValueFormatType::None, "0.3333333"},    // at most 7 significant digits
+        {0.15f, ValueFormatType::Percentage, "15%"},       // float noise stays below 7 digits
+        {1.0f / 3.0f, ValueFormatType::None, "0.3333333"}, // at most 7 significant digits
         {1234567.8f, ValueFormatType::None, "1234568"},
         {12345678.0f, ValueFormatType::None, "1.234568E+07"}, // too many digits: scientific
         {0.0001f, ValueFormatType::Second, "0.0001s"},
@@ -105,8 +105,8 @@ TEST(Utils, TimeStampsFollowTheClock) {
 TEST(Utils, CurvePointsFollowTheQuadraticFormula) {
     V2 p0{0, 0}, p1{1, 2}, p2{2, 0};
     V2 mid = Utils::CalculateCubicBezierPoint(0.5f, p0, p1, p2);
-    EXPECT_FLOAT_EQ(mid.x, 1.0f);  // 0.25*0 + 0.5*1 + 0.25*2
-    EXPECT_FLOAT_EQ(mid.y, 1.0f);  // 0.5*2
+    EXPECT_FLOAT_EQ(mid.x, 1.0f); // 0.25*0 + 0.5*1 + 0.25*2
+    EXPECT_FLOAT_EQ(mid.y, 1.0f); // 0.5*2
     V2 start = Utils::CalculateCubicBezierPoint(0.0f, p0, p1, p2);
     EXPECT_FLOAT_EQ(start.x, 0.0f);
 }
