@@ -2,6 +2,7 @@
 """Reads every shipped table the way the game reads it and reports inconsistencies.
 
     python3 tools/check_content.py [--content DIR] [--quiet]
+    python3 tools/check_content.py --self-test
 
 Errors (exit status 1) are faults the game would show: unknown or missing ids,
 duplicate keys, cells that do not convert, unit levels without attributes,
@@ -695,11 +696,72 @@ def check_levels(t, units, attrs, mine, report):
             report.warn(where, "unit %d never marches in any level" % uid)
 
 
+# Reader cases: (table text, expected header, expected rows of cells). They pin
+# the reader to the game's loader so a wrong split cannot hide a broken table.
+READER_CASES = [
+    ("a,b,,\n1,2\n", ["a", "b"], [["1", "2"]]),
+    ("# note\n\"# quoted note\nid,name\n1,\"x, y\"\n", ["id", "name"], [["1", "x, y"]]),
+    ("id,name\n1,\"say \"\"hi\"\"\"\n", ["id", "name"], [["1", 'say "hi"']]),
+    ("id\r\n1\r\n\r\n# skipped\r\n2\r\n", ["id"], [["1"], ["2"]]),
+    ("level,cost\n3,10,20,30,,\n", ["level", "cost"], [["3", "10", "20", "30", "", ""]]),
+    ("level,data\n12,\"5,20001,3\",\"1,40002,10,4.5\",,\n", ["level", "data"],
+     [["12", "5,20001,3", "1,40002,10,4.5", "", ""]]),
+    ("id,name\n1,\"open,never closed\n", ["id", "name"], [["1"]]),
+    ("# only a note\n", None, []),
+]
+
+
+def self_test():
+    failures = 0
+    for text, header, rows in READER_CASES:
+        got_header, got_rows = read_table(text)
+        got = [cells for _, cells in got_rows]
+        if got_header != header or got != rows:
+            failures += 1
+            print("reader case failed: %r gave %r %r" % (text, got_header, got))
+    conversions = [("int", "", 0), ("int", "-7", -7), ("float", "4.5", 4.5), ("str", "x", "x"),
+                   (USE_TYPE, "gear", 2), (USE_TYPE, "1", 1), (ATTRIBUTE_TYPE, "bonusgold", 0)]
+    for kind, text, want in conversions:
+        if convert(kind, text) != want:
+            failures += 1
+            print("conversion of %r failed" % text)
+    for kind, text in [("int", "1.5"), ("int", "x"), ("float", "1e5"), (USE_TYPE, "Armour")]:
+        try:
+            convert(kind, text)
+            failures += 1
+            print("%r converted but must not" % text)
+        except ConvertError:
+            pass
+    if remove_escapes("a\\,b\\") != "a,b":
+        failures += 1
+        print("escape removal failed")
+    f = dict(id=20001, maxLevel=200, initHp=100, hpAdd=10, initAtk=0, atkAdd=0, initExp=5, expAdd=1,
+             initCoin=0, coinAdd=0, upgradeCostClass=1)
+    attrs = Attributes([], [f], {100: {1: 7}, 12: {1: 3}})
+    for lv, hp in [(10, 190), (11, 450), (15, 450), (16, 600), (17, 610)]:
+        if attrs.get(20001, lv)["hp"] != hp:
+            failures += 1
+            print("enemy growth at level %d failed" % lv)
+    if attrs.get(20001, 12)["exp"] != 16 or attrs.get(20001, 150)["upgradeCost"] != 7:
+        failures += 1
+        print("linear rewards or the level-100 price cap failed")
+    steps = [dict(id=5, level=lv, hp=lv, atk=0, exp=0, killCoin=0, upgradeCost=1) for lv in (1, 2, 3, 5)]
+    attrs = Attributes(steps, [], {})
+    if attrs.get(5, 3)["hp"] != 3 or attrs.get(5, 8)["hp"] != 5 or attrs.get(5, 4) is not None:
+        failures += 1
+        print("explicit rows, top row fallback or gap failed")
+    print("self-test: %d failures" % failures)
+    return 1 if failures else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--content", default=os.path.join(ROOT, "content"), help="content folder to check")
     parser.add_argument("--quiet", action="store_true", help="print only errors")
+    parser.add_argument("--self-test", action="store_true", help="check the reader against the format rules")
     args = parser.parse_args()
+    if args.self_test:
+        return self_test()
     report = Report()
     check(args.content, report)
     for e in report.errors:

@@ -167,14 +167,16 @@ BOSS_HP_SHARE = 0.45
 BOSS_GROWTH = 0.12
 BOSS_MAX_LEVEL = 300
 BOSSES = [
-    # id, name, prefab, description, range, atkSpeed, runSpeed, intro, hp1 (level 1), atk1
-    (40001, "Soul Hunter", "SoulHunter", "Reaper of lost souls; marches straight for the wall.", 1.6, 1.6, 1.6, 10, 420, 40),
-    (40002, "Meteor Golem", "MeteorGolem", "A walking boulder of molten rock.", 1.8, 2.2, 1.2, 20, 900, 60),
-    (40003, "Ye Cha", "YeCha", "Night spirit with a trident and no mercy.", 1.6, 1.4, 1.8, 30, 1400, 70),
-    (40004, "Undead Lord", "UnDead", "A king who refused to stay buried.", 1.6, 1.6, 1.5, 40, 2100, 85),
-    (40005, "Wolf Man", "WolfMan", "Howls, leaps and tears at the gate.", 1.5, 1.0, 2.2, 50, 2900, 95),
-    (40006, "Azrael", "Azrael", "Angel of endings on black wings.", 1.8, 1.5, 1.8, 60, 3900, 115),
-    (40007, "Die Eragon", "DieEragon", "The old dragon; its breath melts stone.", 2.2, 2.0, 1.3, 70, 5200, 140),
+    # id, name, prefab, description, range, atkSpeed, runSpeed, intro, toughness, atk1
+    # Level-1 hit points follow from `toughness`: at its first level a boss has
+    # BOSS_HP_SHARE of that level's budget at the common enemies' unit level.
+    (40001, "Soul Hunter", "SoulHunter", "Reaper of lost souls; marches straight for the wall.", 1.6, 1.6, 1.6, 10, 1.0, 40),
+    (40002, "Meteor Golem", "MeteorGolem", "A walking boulder of molten rock.", 1.8, 2.2, 1.2, 20, 1.1, 60),
+    (40003, "Ye Cha", "YeCha", "Night spirit with a trident and no mercy.", 1.6, 1.4, 1.8, 30, 1.0, 70),
+    (40004, "Undead Lord", "UnDead", "A king who refused to stay buried.", 1.6, 1.6, 1.5, 40, 1.1, 85),
+    (40005, "Wolf Man", "WolfMan", "Howls, leaps and tears at the gate.", 1.5, 1.0, 2.2, 50, 0.9, 95),
+    (40006, "Azrael", "Azrael", "Angel of endings on black wings.", 1.8, 1.5, 1.8, 60, 1.1, 115),
+    (40007, "Die Eragon", "DieEragon", "The old dragon; its breath melts stone.", 2.2, 2.0, 1.3, 70, 1.25, 140),
 ]
 
 # Upgrade cost classes (column ids of UpgradeCostModel): base price at level 1
@@ -399,6 +401,11 @@ def boss_pause(n):
     return 2.0
 
 
+def unit_floor(n):
+    """Fewest enemies a level may hold; heavy draws are thinned out below it."""
+    return int(6 + 0.55 * n)
+
+
 def group_count(n):
     return min(15, 3 + n // 11)
 
@@ -416,8 +423,14 @@ def soldier_row_values(kind, level):
     return hp, atk, exp, coin
 
 
+def boss_hp1(boss):
+    n = boss[7]
+    want = BOSS_HP_SHARE * level_budget(n) * boss[8]
+    return float(int(round(want / (1.0 + BOSS_GROWTH * (unit_level(n) - 1)) / 10.0)) * 10)
+
+
 def boss_values(boss, level):
-    hp1, atk1 = boss[8], boss[9]
+    hp1, atk1 = boss_hp1(boss), boss[9]
     return dict(
         initHp=hp1, hpAdd=round(hp1 * BOSS_GROWTH, 2),
         initAtk=atk1, atkAdd=round(atk1 * 0.08, 2),
@@ -429,25 +442,35 @@ def boss_values(boss, level):
 def boss_level_for(boss, n):
     """The boss level whose hit points are BOSS_HP_SHARE of the level's budget."""
     want = BOSS_HP_SHARE * level_budget(n) / boss_count(n)
-    level = 1 + (want / boss[8] - 1.0) / BOSS_GROWTH
-    return max(unit_level(n), min(BOSS_MAX_LEVEL, int(round(level))))
+    level = 1 + (want / boss_hp1(boss) - 1.0) / BOSS_GROWTH
+    return max(1, min(BOSS_MAX_LEVEL, int(round(level))))
+
+
+def boss_schedule():
+    """Bosses of every boss level: a new boss on its first level, otherwise the
+    known bosses met longest ago, so every boss keeps coming back."""
+    last_seen = {}
+    plan = {}
+    for n in range(1, LEVEL_COUNT + 1):
+        if not is_boss_level(n):
+            continue
+        known = [b for b in BOSSES if b[7] <= n]
+        picks = [b for b in known if b[7] == n]
+        rest = sorted((b for b in known if b not in picks), key=lambda b: (last_seen.get(b[0], 0), b[0]))
+        if n == LEVEL_COUNT:  # the finale: the three mightiest at once
+            picks, rest = [BOSSES[-1], BOSSES[-2], BOSSES[-3]], []
+        picks = (picks + rest)[:boss_count(n)]
+        for b in picks:
+            last_seen[b[0]] = n
+        plan[n] = picks
+    return plan
+
+
+BOSS_PLAN = boss_schedule()
 
 
 def bosses_for(n):
-    known = [b for b in BOSSES if b[7] <= n]
-    fresh = [b for b in known if b[7] == n]
-    picks = list(fresh)
-    idx = n // 5
-    while len(picks) < boss_count(n):
-        b = known[idx % len(known)]
-        idx += 3
-        if b not in picks:
-            picks.append(b)
-        elif len(known) <= len(picks):
-            picks.append(b)
-    if n == LEVEL_COUNT:
-        picks = [BOSSES[-1], BOSSES[-2], BOSSES[-3]]
-    return picks[:boss_count(n)]
+    return BOSS_PLAN[n]
 
 
 def kind_weights(pool, n):
@@ -490,6 +513,18 @@ def build_level(n):
             k = pool[0]
         used[k[0]] = used.get(k[0], 0) + shares[i]
         kinds.append(k)
+    # Keep a level from turning into a handful of heavies: swap the heaviest
+    # groups for the lightest known kind until the level has enough bodies.
+    def bodies():
+        return sum(max(1, int(round(sh / enemy_hp(k[9], lu)))) for k, sh in zip(kinds, shares))
+    light = sorted(pool, key=lambda k: k[9])
+    swaps = 0
+    while bodies() < unit_floor(n) and swaps < groups:
+        heavy = max((i for i in range(groups) if kinds[i] not in fresh), key=lambda i: kinds[i][9], default=None)
+        if heavy is None or kinds[heavy][9] <= light[0][9]:
+            break
+        kinds[heavy] = light[swaps % min(2, len(light))]
+        swaps += 1
     cells = []
     per_wave = 3
     for i, (k, share) in enumerate(zip(kinds, shares)):
