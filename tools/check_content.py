@@ -216,7 +216,7 @@ class Report:
 
 def load(content, name, report):
     """Reads one table into a list of dicts; returns None when the file is missing."""
-    spec = MODELS[name]
+    model = MODELS[name]
     folder, _, stem = name.rpartition("/")
     directory = os.path.join(content, folder)
     path = None
@@ -244,8 +244,8 @@ def load(content, name, report):
     if names is None:
         report.error(where, "no header line")
         return []
-    columns = dict(spec["columns"])
-    aliases = spec.get("aliases", {})
+    columns = dict(model["columns"])
+    aliases = model.get("aliases", {})
     bound = []
     for n in names:
         prop = aliases.get(n, n)
@@ -255,7 +255,7 @@ def load(content, name, report):
     for prop in columns:
         if prop not in bound:
             report.error(where, "no column for field %r" % prop)
-    params = spec.get("params")
+    params = model.get("params")
     if params and (not bound or bound[-1] != params):
         report.error(where, "the %r column must be the last column" % params)
     positional = len(names) - 1 if params else len(names)
@@ -297,7 +297,7 @@ def load(content, name, report):
         records.append(record)
     keys = {}
     for r in records:
-        k = spec["key"](r)
+        k = model["key"](r)
         if k in keys:
             report.error(r["_line"], "duplicate key %r (first at %s): the game finds neither row" % (k, keys[k]))
         else:
