@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "TableFixture.h"
 #include "game/data/TableBindings.h"
 #include "game/data/WavePosData.h"

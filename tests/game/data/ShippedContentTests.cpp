@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "TableFixture.h"
 #include "game/data/BuildingType.h"
 #include "game/data/IDS.h"
