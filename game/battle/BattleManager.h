@@ -84,4 +84,8 @@ public:
     // Takes unit out of list when it is there; nothing otherwise.
     static void RemoveFrom(SideList& list, const SoldierBase* unit);
     static bool Contains(const SideList& list, const SoldierBase* unit);
+    // Appends unit unless it is already there, so a unit is never listed twice.
+    static void AddUnique(SideList& list, SoldierBase* unit);
+    // The level kind: true in an attack level, where the sides of the lists swap.
+    static bool IsAttackLevel();
 };

@@ -14,6 +14,7 @@
 #include "game/app/MonoSingleton.h"
 #include "game/battle/Damage.h"
 #include "game/battle/ERoleState.h"
+#include "game/battle/IBuffer.h"
 #include "game/data/AttackUnitType.h"
 #include "game/data/BattleData.h"
 #include "game/data/SoldierData.h"
@@ -27,13 +28,6 @@ class BloodStrand;
 class BuffBase;
 class HeroSkillInfo;
 class SoldierAnimBase;
-
-// Marker base of the buffer interfaces: a buff is filed under every interface of its class that derives from
-// it (IAttackBuffer, IDefenseBuffer, ...).
-class IBuffer {
-public:
-    virtual ~IBuffer() = default;
-};
 
 // Every fighting object of the battlefield: heroes, soldiers, bosses, summons, the wall, its archers and the
 // towers. It holds the side, the live numbers, the target and the state; each state installs one per-frame
