@@ -1,0 +1,74 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/prefs/EncryptedStore.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Settings.h"
+
+namespace testutil {
+
+// Gives each test a fresh, empty data directory and leaves no store open on it afterwards.
+class TempDataDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "cd-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        engine::Application::SetPersistentDataPath(dir);
+        engine::Settings::Reload();
+    }
+
+    void TearDown() override {
+        CloseStores();
+        engine::Application::SetPersistentDataPath("");
+        std::filesystem::remove_all(dir);
+    }
+
+    // What a restart of the game does to the stores: everything is read again from disk.
+    static void CloseStores() {
+        engine::PlayerPrefs::Close();
+        engine::EncryptedStore::Close();
+        engine::Settings::Reload();
+    }
+
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
+
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    static void WriteFile(const std::string& path, const std::string& text) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+
+    static unsigned Mode(const std::string& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0)
+            return 0;
+        return st.st_mode & 0777;
+    }
+
+    // Every file in the data directory whose name contains `part`.
+    std::vector<std::string> FilesWith(const std::string& part) const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename().string().find(part) != std::string::npos)
+                found.push_back(entry.path().string());
+        return found;
+    }
+
+    std::string dir;
+};
+
+} // namespace testutil
