@@ -10,9 +10,11 @@
 namespace desktop {
 
 void AddOptions(CLI::App& app, Options& options) {
-    app.add_option("--data-dir", options.dataDir, "Folder for the player's data (default: $XDG_DATA_HOME/castle-defence)");
+    app.add_option("--data-dir", options.dataDir,
+                   "Folder for the player's data (default: $XDG_DATA_HOME/castle-defence)");
     app.add_flag("--headless", options.headless, "Run without a window, with fixed 1/60 s steps");
-    app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", options.seed, "Seed of the random generator, for reproducible runs");
 }
 
@@ -21,7 +23,8 @@ int Run(const Options& options) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
-        std::cerr << "castle-defence: cannot create the data directory " << dataDir << ": " << ec.message() << "\n";
+        std::cerr << "castle-defence: cannot create the data directory " << dataDir << ": " << ec.message()
+                  << "\n";
         return 1;
     }
     engine::Application::SetPersistentDataPath(dataDir);

@@ -11,8 +11,8 @@ namespace desktop {
 
 // Everything the command line can set; flags override settings.json.
 struct Options {
-    std::string dataDir;   // empty: the default data directory
-    bool headless = false; // no window; fixed 1/60 s steps
+    std::string dataDir;           // empty: the default data directory
+    bool headless = false;         // no window; fixed 1/60 s steps
     std::optional<double> seconds; // stop after this much game time
     std::optional<uint32_t> seed;  // seed of the one random generator
 };

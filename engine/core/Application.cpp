@@ -10,12 +10,24 @@ std::string g_contentPath = CD_CONTENT_DIR;
 int g_targetFrameRate = -1;
 } // namespace
 
-const std::string& Application::persistentDataPath() { return g_dataPath; }
-void Application::SetPersistentDataPath(const std::string& dir) { g_dataPath = dir; }
-const std::string& Application::contentPath() { return g_contentPath; }
-void Application::SetContentPath(const std::string& dir) { g_contentPath = dir; }
-int Application::targetFrameRate() { return g_targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { g_targetFrameRate = fps; }
+const std::string& Application::persistentDataPath() {
+    return g_dataPath;
+}
+void Application::SetPersistentDataPath(const std::string& dir) {
+    g_dataPath = dir;
+}
+const std::string& Application::contentPath() {
+    return g_contentPath;
+}
+void Application::SetContentPath(const std::string& dir) {
+    g_contentPath = dir;
+}
+int Application::targetFrameRate() {
+    return g_targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    g_targetFrameRate = fps;
+}
 
 std::string Application::DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)

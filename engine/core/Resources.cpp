@@ -1,7 +1,7 @@
 #include "engine/core/Resources.h"
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -78,6 +78,8 @@ void Resources::PollAsync() {
     }
 }
 
-size_t Resources::PendingCount() { return Pending().size(); }
+size_t Resources::PendingCount() {
+    return Pending().size();
+}
 
 } // namespace engine

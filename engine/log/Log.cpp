@@ -17,8 +17,12 @@ spdlog::logger& Logger() {
 }
 } // namespace
 
-void Log::SetEnabled(bool enabled) { g_enabled = enabled; }
-bool Log::Enabled() { return g_enabled; }
+void Log::SetEnabled(bool enabled) {
+    g_enabled = enabled;
+}
+bool Log::Enabled() {
+    return g_enabled;
+}
 
 void Log::Debug(std::string_view message) {
     if (g_enabled)

@@ -2,8 +2,7 @@
 
 // Base of the plain-object managers: the instance is made with the parameterless constructor on first
 // access and lives until the process ends.
-template <typename T>
-class ClassSingleton {
+template <typename T> class ClassSingleton {
 public:
     static T& Instance() {
         if (!instance)

@@ -53,7 +53,8 @@ void CommandArg::SetSendAction(std::function<void(const std::map<uint16_t, std::
 Command::Command(std::string title, std::function<void()> onClick, bool closeWindow)
     : title(std::move(title)), onClick(std::move(onClick)), closeWindow(closeWindow) {}
 
-Command::Command(std::string title, std::function<void(const std::map<uint16_t, std::string>&)> completeCallback,
+Command::Command(std::string title,
+                 std::function<void(const std::map<uint16_t, std::string>&)> completeCallback,
                  std::vector<CommandArg> givenArgs)
     : title(std::move(title)), args(std::move(givenArgs)) {
     for (const auto& arg : args)
@@ -64,7 +65,8 @@ Command::Command(std::string title, std::function<void(const std::map<uint16_t, 
     args.push_back(std::move(send));
 }
 
-Command::Command(std::string title, std::vector<CommandArg> givenArgs) : title(std::move(title)), args(std::move(givenArgs)) {
+Command::Command(std::string title, std::vector<CommandArg> givenArgs)
+    : title(std::move(title)), args(std::move(givenArgs)) {
     bool hasSend = std::any_of(args.begin(), args.end(),
                                [](const CommandArg& a) { return a.argType == CommandArgType::SendButton; });
     if (!hasSend)
@@ -88,8 +90,9 @@ void DC::AddCommands(std::vector<Command> commands) {
 
 void DC::AddCommand(Command command) {
     auto& cmds = State().commands;
-    cmds.erase(std::remove_if(cmds.begin(), cmds.end(), [&](const Command& c) { return c.title == command.title; }),
-               cmds.end());
+    cmds.erase(
+        std::remove_if(cmds.begin(), cmds.end(), [&](const Command& c) { return c.title == command.title; }),
+        cmds.end());
     cmds.push_back(std::move(command));
 }
 
@@ -100,11 +103,21 @@ void DC::Print(const std::string& text) {
         out.erase(out.begin());
 }
 
-void DC::Warning(const std::string& text) { Print("<color=#faff00>" + text + "</color>"); }
-void DC::Error(const std::string& text) { Print("<color=#fa0000>" + text + "</color>"); }
-void DC::OpenConsole() { State().open = true; }
-void DC::CloseConsole() { State().open = false; }
-const std::vector<Command>& DC::Commands() { return State().commands; }
+void DC::Warning(const std::string& text) {
+    Print("<color=#faff00>" + text + "</color>");
+}
+void DC::Error(const std::string& text) {
+    Print("<color=#fa0000>" + text + "</color>");
+}
+void DC::OpenConsole() {
+    State().open = true;
+}
+void DC::CloseConsole() {
+    State().open = false;
+}
+const std::vector<Command>& DC::Commands() {
+    return State().commands;
+}
 
 const Command* DC::FindCommand(const std::string& title) {
     for (const auto& c : State().commands)
@@ -132,10 +145,20 @@ std::vector<std::string> DC::ListTexts() {
     return texts;
 }
 
-const std::vector<std::string>& DC::OutputLines() { return State().output; }
-bool DC::IsOpen() { return State().open; }
-bool DC::testMode() { return State().testMode; }
-void DC::SetTestMode(bool on) { State().testMode = on; }
-void DC::Reset() { State() = ConsoleState{}; }
+const std::vector<std::string>& DC::OutputLines() {
+    return State().output;
+}
+bool DC::IsOpen() {
+    return State().open;
+}
+bool DC::testMode() {
+    return State().testMode;
+}
+void DC::SetTestMode(bool on) {
+    State().testMode = on;
+}
+void DC::Reset() {
+    State() = ConsoleState{};
+}
 
 } // namespace Tessel::DebugConsole

@@ -18,14 +18,17 @@ struct CommandArg {
     std::string data;
 
     CommandArg() = default;
-    CommandArg(uint16_t id, std::string label, CommandArgType type, bool hasData = false, std::string data = {});
+    CommandArg(uint16_t id, std::string label, CommandArgType type, bool hasData = false,
+               std::string data = {});
 
     // Attaching an action to an argument of the wrong kind is framework misuse and throws.
     void SetButtonAction(std::function<void()> action);
     void SetSendAction(std::function<void(const std::map<uint16_t, std::string>&)> action);
 
     const std::function<void()>& buttonAction() const { return buttonAction_; }
-    const std::function<void(const std::map<uint16_t, std::string>&)>& sendAction() const { return sendAction_; }
+    const std::function<void(const std::map<uint16_t, std::string>&)>& sendAction() const {
+        return sendAction_;
+    }
 
 private:
     std::function<void()> buttonAction_;
@@ -50,7 +53,8 @@ struct Command {
     void Send() const;
 };
 
-// The facade the rest of the game talks to. The console window itself is drawn by the front end from this state.
+// The facade the rest of the game talks to. The console window itself is drawn by the front end from this
+// state.
 class DC {
 public:
     static constexpr size_t lines = 40;
