@@ -1,6 +1,4 @@
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Quarantine.h"
@@ -12,26 +10,6 @@ using engine::Quarantine;
 namespace {
 
 class AtomicFileTest : public testutil::TempDataDir {};
-
-// Makes every write past `bytes` fail with EFBIG, which even root cannot bypass.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(AtomicFileTest, WritesWholeContentWithModeAndLeavesNoTemporaryFile) {
     const std::string path = Path("save.json");
@@ -50,7 +28,7 @@ TEST_F(AtomicFileTest, FailedWriteKeepsTheOldFile) {
     const std::string path = Path("save.json");
     ASSERT_TRUE(AtomicFile::Write(path, "old content"));
     {
-        FileSizeLimit limit(4);
+        testutil::FileSizeLimit limit(4);
         EXPECT_FALSE(AtomicFile::Write(path, std::string(4096, 'x')));
     }
     EXPECT_EQ(ReadFile(path), "old content");
