@@ -1,5 +1,6 @@
 #include "game/player/GameOptions.h"
 
+#include "game/app/Reg.h"
 #include "game/player/CPlayerPrefs.h"
 #include "game/player/KVStorage.h"
 
@@ -16,7 +17,7 @@ void GameOptions::Reload() {
     isMusicOn = CPlayerPrefs::GetInt(MusicOptionKey, 1) == 1;
     isSoundEffectsOn = CPlayerPrefs::GetInt(SfxOptionKey, 1) == 1;
     isVibrateOn = KVStorage::GetBool(VibrationOptionKey, true);
-    isNotificationOn = true;
+    isNotificationOn = Core::Reg::PlatformAPI().IsNotificationOn();
 }
 
 void GameOptions::SetIsMusicOn(bool value) {
@@ -45,4 +46,5 @@ void GameOptions::SetIsNotificationOn(bool value) {
     if (value == isNotificationOn)
         return;
     isNotificationOn = value;
+    Core::Reg::PlatformAPI().SetIsNotificationOn(value);
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/host/Host.h"
 #include "engine/io/TempDataDir.h"
 #include "engine/prefs/EncryptedStore.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/app/Reg.h"
+#include "game/platform/AndroidAPI.h"
 #include "game/player/CPlayerPrefs.h"
 #include "game/player/GameOptions.h"
 #include "game/player/KVStorage.h"
@@ -198,6 +201,32 @@ TEST_F(GameOptionsTest, MusicAndEffectsAreStoredAsOneOrZero) {
     options.Reload();
     EXPECT_TRUE(options.IsMusicOn());
     EXPECT_TRUE(options.IsSoundEffectsOn());
+}
+
+TEST_F(GameOptionsTest, NotificationSwitchGoesThroughTheNativeHost) {
+    const std::string cls = Core::Reg::GetJavaClassName(AndroidAPI::USER_NOTIFICATION_MANAGER);
+    std::vector<engine::HostArgs> sets;
+    engine::Host::Reset();
+    engine::Host::RegisterCall(cls, AndroidAPI::Method::IS_NOTIFICATION_ON,
+                               [](const engine::HostArgs&) { return engine::HostValue(0); });
+    engine::Host::RegisterCall(cls, AndroidAPI::Method::SET_IS_NOTIFICATION_ON,
+                               [&](const engine::HostArgs& args) {
+                                   sets.push_back(args);
+                                   return engine::HostValue();
+                               });
+    Core::Reg::PlatformAPI().Initialize();
+
+    auto& options = GameOptions::Instance();
+    options.Reload();
+    EXPECT_FALSE(options.IsNotificationOn());
+    options.SetIsNotificationOn(false);
+    EXPECT_TRUE(sets.empty());
+    options.SetIsNotificationOn(true);
+    EXPECT_TRUE(options.IsNotificationOn());
+    EXPECT_EQ(sets, (std::vector<engine::HostArgs>{{"1"}}));
+
+    engine::Host::Reset();
+    Core::Reg::PlatformAPI().Initialize();
 }
 
 } // namespace
