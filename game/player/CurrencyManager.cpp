@@ -26,14 +26,6 @@ int Sum(int balance, std::int64_t delta) {
         std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// The app-wide bus lives in the app registry record; while the record does not carry it, diamonds tell only
-// their own change slot.
-template <typename R = Core::Reg> void RaiseDiamondChange() {
-    if constexpr (requires { R::EventDispatcher(); })
-        Core::EventDispatcherExtension::DispatchEvent(R::EventDispatcher(),
-                                                      Core::Events::AppEventType::DIAMOND_CHANGE);
-}
-
 constexpr uint16_t kCoinArg = 1, kDiamondArg = 2, kPointsArg = 3, kNumberArg = 99;
 
 } // namespace
@@ -82,7 +74,8 @@ void CurrencyManager::Operate(UnitType type, int val, bool isAdd) {
         break;
     case UnitType::Diamond:
         SetDiamond(Sum(Diamond(), delta));
-        RaiseDiamondChange();
+        Core::EventDispatcherExtension::DispatchEvent(Core::Reg::EventDispatcher(),
+                                                      Core::Events::AppEventType::DIAMOND_CHANGE);
         break;
     case UnitType::Points:
         SetPoints(Sum(Points(), delta));

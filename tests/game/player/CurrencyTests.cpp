@@ -118,27 +118,15 @@ TEST_F(CurrencyTest, HugeAmountsStopAtTheEdgeInsteadOfWrapping) {
     EXPECT_EQ(mgr().Points(), -2147483647 - 1);
 }
 
-// Adds 10 diamonds through Operate and sets 3 directly, recording the gem slot and the app bus in order.
-// False when the app registry record carries no bus to listen on.
-template <typename R = Core::Reg> bool RecordDiamondNotices(std::vector<std::string>& seen) {
-    if constexpr (requires { R::EventDispatcher(); }) {
-        auto& m = CurrencyManager::Instance();
-        m.EvtGemChange.Subscribe([&](int v) { seen.push_back("gem:" + std::to_string(v)); });
-        auto listener = Core::Events::EventListener([&](Core::Events::AppEvent&) { seen.push_back("bus"); });
-        R::EventDispatcher().AddEventListener(Core::Events::AppEventType::DIAMOND_CHANGE, listener);
-        m.Add(UnitType::Diamond, 10);
-        m.SetDiamond(3);
-        R::EventDispatcher().RemoveEventListener(Core::Events::AppEventType::DIAMOND_CHANGE, listener);
-        return true;
-    } else {
-        return false;
-    }
-}
-
 TEST_F(CurrencyTest, OnlyOperateOnDiamondsRaisesTheAppEvent) {
     std::vector<std::string> seen;
-    if (!RecordDiamondNotices(seen))
-        GTEST_SKIP() << "the app registry record carries no event bus yet";
+    mgr().EvtGemChange.Subscribe([&](int v) { seen.push_back("gem:" + std::to_string(v)); });
+    auto listener = Core::Events::EventListener([&](Core::Events::AppEvent&) { seen.push_back("bus"); });
+    auto& bus = Core::Reg::EventDispatcher();
+    bus.AddEventListener(Core::Events::AppEventType::DIAMOND_CHANGE, listener);
+    mgr().Add(UnitType::Diamond, 10);
+    mgr().SetDiamond(3);
+    bus.RemoveEventListener(Core::Events::AppEventType::DIAMOND_CHANGE, listener);
     EXPECT_EQ(seen, (std::vector<std::string>{"gem:10", "bus", "gem:3"}));
 }
 
