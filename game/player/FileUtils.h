@@ -26,17 +26,11 @@ public:
             throw ParseError("not JSON: " + text.substr(0, 80));
         try {
             return j.template get<T>();
-        } catch (const nlohmann::json::exception& e) {
+        } catch (const ParseError&) {
+            throw;
+        } catch (const std::exception& e) {
+            // The library's own errors and those of a type's from_json alike.
             throw ParseError(std::string("JSON does not hold the expected value: ") + e.what());
         }
-    }
-
-    // Reads member `name` of object `j` as a whole number; anything else is an error, not a silent
-    // conversion.
-    template <typename Json> static int IntMember(const Json& j, const char* name) {
-        const auto& v = j.at(name);
-        if (!v.is_number_integer())
-            throw ParseError(std::string("member \"") + name + "\" is not a whole number");
-        return v.template get<int>();
     }
 };

@@ -8,7 +8,12 @@
 #include "engine/io/Quarantine.h"
 #include "engine/log/Log.h"
 #include "game/app/DebugCommand.h"
+#include "game/data/SoldierAttCalModel.h"
+#include "game/data/SoldierAttStepModel.h"
+#include "game/data/Table.h"
+#include "game/data/Table_SoldierAttribute.h"
 #include "game/player/CPlayerPrefs.h"
+#include "game/player/PlayerExpManager.h"
 #include "game/player/PrefKeys.h"
 
 namespace {
@@ -32,7 +37,53 @@ std::string PlayerDataManager::FilePath() {
 
 void PlayerDataManager::InitData() {
     LoadSavedData();
+    PlayerExpManager::Instance().Init();
     AddCommands();
+}
+
+namespace {
+
+// Raises `lv` when the attribute table has numbers for the next level.
+void RaiseWhenNextLevelExists(int unitId, int& lv) {
+    auto table = Tessel::Table::Table_SoldierAttribute::Ins();
+    if (table && table->GetModel(unitId, lv + 1))
+        ++lv;
+}
+
+} // namespace
+
+int PlayerDataManager::UpgradeBuildingLevel(int id) {
+    if (!playerData)
+        return 0;
+    for (auto& b : playerData->buildings) {
+        if (static_cast<int>(b.buildingType) != id)
+            continue;
+        RaiseWhenNextLevelExists(id, b.lv);
+        SavePlayerData();
+        return b.lv;
+    }
+    return 0;
+}
+
+int PlayerDataManager::UpgradeHeroLevel(int id) {
+    if (!playerData)
+        return 0;
+    for (auto& h : playerData->heroes) {
+        if (h.heroId != id)
+            continue;
+        RaiseWhenNextLevelExists(id, h.lv);
+        SavePlayerData();
+        return h.lv;
+    }
+    return 0;
+}
+
+float PlayerDataManager::GetMaxMp() const {
+    auto table = Tessel::Table::Table<SoldierAttCalModel>::Ins();
+    auto wall = table ? table->GetModel(1) : nullptr;
+    if (!wall)
+        return 0.0f;
+    return wall->initAtk + static_cast<float>(GetHeroLevel(1) - 1) * wall->atkAdd;
 }
 
 void PlayerDataManager::LoadSavedData() {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sqlite3.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -68,6 +70,25 @@ protected:
             if (entry.path().filename().string().find(part) != std::string::npos)
                 found.push_back(entry.path().string());
         return found;
+    }
+
+    // The value another reader of the preference database sees under `key` (committed values only), as text.
+    static std::optional<std::string> Committed(const std::string& key) {
+        std::optional<std::string> value;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(engine::PlayerPrefs::FilePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) ==
+                SQLITE_OK) {
+                sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(st) == SQLITE_ROW)
+                    value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return value;
     }
 
     std::string dir;
