@@ -118,11 +118,19 @@ int SlotNumber(const std::string& text) {
 } // namespace
 
 void PlayerData::SetDefaultData() {
-    const std::pair<int, int> kinds[] = {{1, 101}, {2, 102}, {3, 103}, {4, 104},
-                                         {5, 105}, {6, 106}, {7, 107}, {8, 108}};
-    for (auto [id, type] : kinds) {
-        const bool isGoldMine = type == 101; // the gold mine stands on place 0 from the start and stays there
-        buildings.emplace_back(id, static_cast<BuildingType>(type), 0, isGoldMine ? 0 : -1, !isGoldMine);
+    const BuildingType kinds[] = {BuildingType::GoldMine,
+                                  BuildingType::Repairer,
+                                  BuildingType::TownHall,
+                                  BuildingType::MysteriousCrystal_Blue,
+                                  BuildingType::Guardhouse_Archer,
+                                  BuildingType::Guardhouse_Infantry,
+                                  BuildingType::MysteriousCrystal_Yellow,
+                                  BuildingType::Market};
+    int id = 1;
+    for (BuildingType type : kinds) {
+        // The gold mine stands on place 0 from the start and stays there.
+        const bool isGoldMine = type == BuildingType::GoldMine;
+        buildings.emplace_back(id++, type, 0, isGoldMine ? 0 : -1, !isGoldMine);
     }
 
     soldiers.emplace_back(1, 1, 20, 2, 2);

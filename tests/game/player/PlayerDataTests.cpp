@@ -2,8 +2,12 @@
 
 #include "engine/io/TempDataDir.h"
 #include "game/app/DebugCommand.h"
+#include "game/data/SoldierAttCalModel.h"
+#include "game/data/SoldierAttStepModel.h"
+#include "game/data/Table_SoldierAttribute.h"
 #include "game/player/CPlayerPrefs.h"
 #include "game/player/PlayerDataManager.h"
+#include "game/player/TableRows.h"
 
 namespace {
 
@@ -256,6 +260,58 @@ TEST_F(PlayerDataTest, ConsoleUnlocksEverythingAndSaves) {
     for (const auto& b : mgr().playerData->buildings)
         EXPECT_EQ(b.lv, 1);
     EXPECT_EQ(PlayerData::FromJson(ReadFile(File()))->buildings, mgr().playerData->buildings);
+}
+
+// Unit tables for the upgrade rules: the town hall (103) has numbers for levels 1 and 2 only; the wall (1)
+// and hero 20001 grow by formula.
+class PlayerDataUpgradeTest : public PlayerDataTest {
+protected:
+    void SetUp() override {
+        PlayerDataTest::SetUp();
+        using namespace Tessel::Table;
+        std::vector<SoldierAttStepModel> steps;
+        for (int lv : {1, 2}) {
+            SoldierAttStepModel s;
+            s.id = 103;
+            s.level = lv;
+            s.hp = 100.0f * lv;
+            steps.push_back(s);
+        }
+        SoldierAttCalModel wall;
+        wall.id = 1;
+        wall.maxLevel = 50;
+        wall.initAtk = 100;
+        wall.atkAdd = 20;
+        testutil::BindRows<Table<SoldierAttCalModel>>(std::vector<SoldierAttCalModel>{wall});
+        testutil::BindRows<Table_SoldierAttribute>(steps);
+        mgr().LoadSavedData();
+    }
+    void TearDown() override {
+        testutil::Unbind<Tessel::Table::Table_SoldierAttribute>();
+        testutil::Unbind<Tessel::Table::Table<SoldierAttCalModel>>();
+        PlayerDataTest::TearDown();
+    }
+};
+
+TEST_F(PlayerDataUpgradeTest, UpgradesRaiseTheLevelWhenTheNextOneHasNumbersAndSave) {
+    EXPECT_EQ(mgr().UpgradeBuildingLevel(103), 1);
+    EXPECT_EQ(mgr().GetBuildingLevel(103), 1);
+    EXPECT_EQ(PlayerData::FromJson(ReadFile(File()))->buildings[2].lv, 1);
+    // No numbers for unit 106 at any level: the level stays.
+    EXPECT_EQ(mgr().UpgradeBuildingLevel(106), 0);
+    // A type the record does not hold.
+    EXPECT_EQ(mgr().UpgradeBuildingLevel(999), 0);
+
+    EXPECT_EQ(mgr().UpgradeHeroLevel(1), 2);
+    EXPECT_EQ(mgr().GetHeroLevel(1), 2);
+    EXPECT_EQ(PlayerData::FromJson(ReadFile(File()))->heroes[0].lv, 2);
+}
+
+TEST_F(PlayerDataUpgradeTest, ManaCapacityGrowsWithTheWall) {
+    EXPECT_FLOAT_EQ(mgr().GetMaxMp(), 100);
+    mgr().playerData->heroes[0].lv = 4;
+    EXPECT_FLOAT_EQ(mgr().GetMaxMp(), 160);
+    EXPECT_FLOAT_EQ(mgr().MpRestoreSpeed(), 1);
 }
 
 } // namespace
