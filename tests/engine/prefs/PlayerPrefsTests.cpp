@@ -102,6 +102,24 @@ TEST_F(PlayerPrefsTest, DamagedDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(ReadFile(aside[0]), garbage);
 }
 
+TEST_F(PlayerPrefsTest, FailedSaveKeepsTheOldValuesOnDiskAndTheNewOnesPending) {
+    PlayerPrefs::SetInt("Coins", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const auto size = std::filesystem::file_size(PlayerPrefs::FilePath());
+    PlayerPrefs::SetInt("Coins", 2);
+    PlayerPrefs::SetString("big", std::string(64 * 1024, 'x'));
+    {
+        testutil::FileSizeLimit limit(size);
+        EXPECT_FALSE(PlayerPrefs::Save());
+    }
+    EXPECT_EQ(Committed("Coins"), "1");
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 0), 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(Committed("Coins"), "2");
+    CloseStores();
+    EXPECT_EQ(PlayerPrefs::GetString("big", "").size(), 64u * 1024);
+}
+
 TEST_F(PlayerPrefsTest, ChangingTheDataDirectorySavesToTheOldOne) {
     PlayerPrefs::SetInt("level", 4);
     const std::string other = Path("other");

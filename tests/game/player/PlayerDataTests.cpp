@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 #include "engine/io/TempDataDir.h"
 #include "game/app/DebugCommand.h"
@@ -48,6 +50,27 @@ const std::string kDefaultFile =
     R"({"heroId":30011,"lv":0,"unlock":true,"pos":-1},)"
     R"({"heroId":30012,"lv":0,"unlock":true,"pos":-1},)"
     R"({"heroId":30013,"lv":0,"unlock":true,"pos":-1}],"invadeConfig":{}})";
+
+// Collects the engine logger's lines for one scope.
+class RecordedLog {
+public:
+    RecordedLog() : sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
+        auto logger = spdlog::default_logger();
+        saved = logger->sinks();
+        sink->set_pattern("%v");
+        logger->sinks() = {sink};
+        engine::Log::SetEnabled(true);
+    }
+    ~RecordedLog() {
+        engine::Log::SetEnabled(false);
+        spdlog::default_logger()->sinks() = saved;
+    }
+    std::vector<std::string> Lines() { return sink->last_formatted(); }
+
+private:
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink;
+    std::vector<spdlog::sink_ptr> saved;
+};
 
 class PlayerDataTest : public testutil::TempDataDir {
 protected:
@@ -178,6 +201,21 @@ TEST_F(PlayerDataTest, UnreadableRecordIsMovedAsideAndNeverOverwritten) {
         EXPECT_EQ(ReadFile(File()), kDefaultFile);
         EXPECT_EQ(ReadFile(aside[0]), text);
     }
+}
+
+TEST_F(PlayerDataTest, DamagedRecordIsReportedInOneLineNamingBothFiles) {
+    WriteFile(File(), "{\"buildings\":[");
+    std::vector<std::string> lines;
+    {
+        RecordedLog log;
+        mgr().LoadSavedData();
+        lines = log.Lines();
+    }
+    auto aside = FilesWith(".corrupt");
+    ASSERT_EQ(aside.size(), 1u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(File()), std::string::npos);
+    EXPECT_NE(lines[0].find(std::filesystem::path(aside[0]).filename().string()), std::string::npos);
 }
 
 TEST_F(PlayerDataTest, FailedSaveKeepsThePreviousFile) {
