@@ -46,7 +46,9 @@ int IntArg(const HostArgs& args, size_t i) {
 }
 
 // Texts from the game may hold bytes that are not UTF-8; they are replaced rather than failing the line.
-std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string Dump(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 int64_t NowMillis() {
     using namespace std::chrono;
@@ -58,8 +60,9 @@ std::string IsoUtc(int64_t millis) {
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis % 1000));
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(millis % 1000));
     return buffer;
 }
 
@@ -118,17 +121,24 @@ void MoveAside(const fs::path& path) {
 }
 
 std::unique_ptr<DesktopHost>& ProcessHost() {
-    static std::unique_ptr<DesktopHost> host;
+    // Touching the host registry first makes it outlive this static: the host unregisters from it at exit.
+    static std::unique_ptr<DesktopHost> host = (Host::HasClass(AndroidAPI::MAIN_ACTIVITY), nullptr);
     return host;
 }
 
 } // namespace
 
-DesktopHost::DesktopHost(std::string dataDir) : dataDir_(std::move(dataDir)) { LoadState(); }
+DesktopHost::DesktopHost(std::string dataDir) : dataDir_(std::move(dataDir)) {
+    LoadState();
+}
 
-DesktopHost::~DesktopHost() { Uninstall(); }
+DesktopHost::~DesktopHost() {
+    Uninstall();
+}
 
-std::string DesktopHost::PathOf(const char* file) const { return (fs::path(dataDir_) / file).string(); }
+std::string DesktopHost::PathOf(const char* file) const {
+    return (fs::path(dataDir_) / file).string();
+}
 
 void DesktopHost::Install() {
     Uninstall();
@@ -144,8 +154,10 @@ void DesktopHost::Install() {
     };
 
     call(main, Method::BUY_CREDITS, none([this](const HostArgs& a) { BuyCredits(Arg(a, 0), Arg(a, 1)); }));
-    call(main, Method::GET_REMOVE_ADS_UNLOCKED, [this](const HostArgs&) { return HostValue{GetRemoveAdsUnlocked()}; });
-    call(main, Method::GET_SKU_PRICE, [this](const HostArgs& a) { return HostValue{GetSkuPrice(Arg(a, 0))}; });
+    call(main, Method::GET_REMOVE_ADS_UNLOCKED,
+         [this](const HostArgs&) { return HostValue{GetRemoveAdsUnlocked()}; });
+    call(main, Method::GET_SKU_PRICE,
+         [this](const HostArgs& a) { return HostValue{GetSkuPrice(Arg(a, 0))}; });
     call(main, Method::HIDE_BANNER, none([this](const HostArgs&) { HideBanner(); }));
     call(main, Method::HIDE_SPLASH, none([this](const HostArgs&) { HideSplash(); }));
     call(main, Method::SHOW_TOAST, none([this](const HostArgs& a) { ShowToast(Arg(a, 0)); }));
@@ -170,7 +182,8 @@ void DesktopHost::Install() {
          none([this](const HostArgs& a) { SendEvent(Arg(a, 0), Arg(a, 1)); }));
 
     const std::string notifications = AndroidAPI::ClassName(AndroidAPI::USER_NOTIFICATION_MANAGER);
-    call(notifications, Method::IS_NOTIFICATION_ON, [this](const HostArgs&) { return HostValue{IsNotificationOn()}; });
+    call(notifications, Method::IS_NOTIFICATION_ON,
+         [this](const HostArgs&) { return HostValue{IsNotificationOn()}; });
     call(notifications, Method::SET_IS_NOTIFICATION_ON,
          none([this](const HostArgs& a) { SetIsNotificationOn(IntArg(a, 0)); }));
 
@@ -190,10 +203,10 @@ void DesktopHost::Install() {
 void DesktopHost::Uninstall() {
     if (!installed_)
         return;
-    for (const char* suffix : {AndroidAPI::MAIN_ACTIVITY, AndroidAPI::UTILITY, AndroidAPI::ANALYTICS_HELPER,
-                               AndroidAPI::FIREBASE_ANALYTICS_HELPER, AndroidAPI::USER_NOTIFICATION_MANAGER,
-                               AndroidAPI::REMOTE_CONFIG_HELPER, AndroidAPI::AD_BRIDGE,
-                               AndroidAPI::NOTIFICATION_UTIL})
+    for (const char* suffix :
+         {AndroidAPI::MAIN_ACTIVITY, AndroidAPI::UTILITY, AndroidAPI::ANALYTICS_HELPER,
+          AndroidAPI::FIREBASE_ANALYTICS_HELPER, AndroidAPI::USER_NOTIFICATION_MANAGER,
+          AndroidAPI::REMOTE_CONFIG_HELPER, AndroidAPI::AD_BRIDGE, AndroidAPI::NOTIFICATION_UTIL})
         Host::UnregisterClass(AndroidAPI::ClassName(suffix));
     installed_ = false;
 }
@@ -201,15 +214,20 @@ void DesktopHost::Uninstall() {
 // --- store ---
 
 void DesktopHost::BuyCredits(const std::string& sku, const std::string& verifyIap) {
-    engine::Log::Info("purchase of " + sku + " (verify " + verifyIap + "): the store is not open on the desktop");
+    engine::Log::Info("purchase of " + sku + " (verify " + verifyIap +
+                      "): the store is not open on the desktop");
     ShowToast(STORE_CLOSED_TOAST);
     // The purchase controller matches the answer to the purchase in flight by its product id.
     Host::SendMessage(PAYMENT_OBJECT, PAYMENT_FAILURE_METHOD, sku);
 }
 
-bool DesktopHost::GetRemoveAdsUnlocked() const { return false; }
+bool DesktopHost::GetRemoveAdsUnlocked() const {
+    return false;
+}
 
-std::string DesktopHost::GetSkuPrice(const std::string&) const { return {}; } // the shop shows its own price
+std::string DesktopHost::GetSkuPrice(const std::string&) const {
+    return {};
+} // the shop shows its own price
 
 // --- screen services ---
 
@@ -250,7 +268,8 @@ void DesktopHost::SendRealTimeEvents(const std::string& category, const std::str
     AppendAnalyticsLine(Dump(line));
 }
 
-void DesktopHost::SendEvents(const std::string& category, const std::string& action, const std::string& label) {
+void DesktopHost::SendEvents(const std::string& category, const std::string& action,
+                             const std::string& label) {
     json line = EventLine("event");
     line["category"] = category;
     line["action"] = action;
@@ -270,7 +289,9 @@ void DesktopHost::SendEvent(const std::string& eventName, const std::string& par
     AppendAnalyticsLine(Dump(line));
 }
 
-bool DesktopHost::IsUserBehaviorLogEnable() const { return true; } // the file keeps every event
+bool DesktopHost::IsUserBehaviorLogEnable() const {
+    return true;
+} // the file keeps every event
 
 void DesktopHost::AppendAnalyticsLine(const std::string& line) {
     if (dataDir_.empty()) {
@@ -314,7 +335,9 @@ std::string DesktopHost::GetConfigString(bool force) {
     return remoteConfig_;
 }
 
-std::string DesktopHost::GetHttpHeader() const { return R"({"platform":"desktop"})"; }
+std::string DesktopHost::GetHttpHeader() const {
+    return R"({"platform":"desktop"})";
+}
 
 void DesktopHost::SyncTimestamp() {
     std::string now = std::to_string(NowMillis() / 1000);
@@ -332,7 +355,9 @@ std::string DesktopHost::Eud(const std::string& base64) const {
 
 // --- notifications and persistent host state ---
 
-int DesktopHost::IsNotificationOn() const { return notificationOn_ ? 1 : 0; }
+int DesktopHost::IsNotificationOn() const {
+    return notificationOn_ ? 1 : 0;
+}
 
 void DesktopHost::SetIsNotificationOn(int isOn) {
     bool on = isOn != 0;
@@ -378,8 +403,12 @@ void DesktopHost::SaveState() const {
 
 void DesktopHost::LoadAd(int) {}
 void DesktopHost::ShowAd(int) {}
-bool DesktopHost::IsAdLoaded(int) const { return false; }
-std::string DesktopHost::GetTransferFlowAds() const { return {}; }
+bool DesktopHost::IsAdLoaded(int) const {
+    return false;
+}
+std::string DesktopHost::GetTransferFlowAds() const {
+    return {};
+}
 
 DesktopHost& InstallDesktopHost() {
     auto& host = ProcessHost();

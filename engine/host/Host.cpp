@@ -21,7 +21,9 @@ Registry& Reg() {
     return registry;
 }
 
-std::string Name(const std::string& className, const std::string& method) { return className + "." + method; }
+std::string Name(const std::string& className, const std::string& method) {
+    return className + "." + method;
+}
 
 } // namespace
 
@@ -41,14 +43,18 @@ void Host::RegisterCall(const std::string& className, const std::string& method,
     Reg().classes[className][method] = std::move(call);
 }
 
-void Host::UnregisterClass(const std::string& className) { Reg().classes.erase(className); }
+void Host::UnregisterClass(const std::string& className) {
+    Reg().classes.erase(className);
+}
 
 void Host::Reset() {
     Reg().classes.clear();
     Reg().delivery = nullptr;
 }
 
-bool Host::HasClass(const std::string& className) { return Reg().classes.count(className) != 0; }
+bool Host::HasClass(const std::string& className) {
+    return Reg().classes.count(className) != 0;
+}
 
 bool Host::HasCall(const std::string& className, const std::string& method) {
     auto it = Reg().classes.find(className);
@@ -103,7 +109,8 @@ bool Host::CallBool(const std::string& className, const std::string& method, con
     return fallback;
 }
 
-int Host::CallInt(const std::string& className, const std::string& method, const HostArgs& args, int fallback) {
+int Host::CallInt(const std::string& className, const std::string& method, const HostArgs& args,
+                  int fallback) {
     auto value = Call(className, method, args);
     if (!value || std::holds_alternative<std::monostate>(*value))
         return fallback;
@@ -115,9 +122,13 @@ int Host::CallInt(const std::string& className, const std::string& method, const
     return fallback;
 }
 
-void Host::SetMessageDelivery(MessageDelivery delivery) { Reg().delivery = std::move(delivery); }
+void Host::SetMessageDelivery(MessageDelivery delivery) {
+    Reg().delivery = std::move(delivery);
+}
 
-bool Host::HasMessageDelivery() { return static_cast<bool>(Reg().delivery); }
+bool Host::HasMessageDelivery() {
+    return static_cast<bool>(Reg().delivery);
+}
 
 bool Host::DeliverToCurrentWorld(const std::string& objectName, const std::string& method,
                                  const std::string& arg) {

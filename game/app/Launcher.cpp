@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "game/app/DebugCommand.h"
+#include "game/app/Reg.h"
 
 namespace {
 bool g_started = false;

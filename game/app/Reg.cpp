@@ -4,6 +4,11 @@
 
 namespace Core {
 
+Events::EventDispatcher& Reg::EventDispatcher() {
+    static Events::EventDispatcher bus; // made on first use, lives for the whole process
+    return bus;
+}
+
 IPlatformAPI& Reg::PlatformAPI() {
     static AndroidAPI api; // made on first use, lives for the whole process
     return api;

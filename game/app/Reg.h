@@ -2,17 +2,20 @@
 #include <string>
 #include <string_view>
 
+#include "game/app/EventDispatcher.h"
 #include "game/platform/IPlatformAPI.h"
 
 namespace Core {
 
-// The app-wide record: the native host bridge, the package name the host class names are built from, and
-// the flags screens hand to each other across scenes. Services are made on first use and never replaced;
-// the flags start at these values on every run and are not saved.
+// The app-wide record: the event bus, the native host bridge, the package name the host class names are built
+// from, and the flags screens hand to each other across scenes. Services are made on first use and never
+// replaced; the flags start at these values on every run and are not saved.
 class Reg {
 public:
     static constexpr std::string_view PackageName = "com.vandrel.rerirade.duriduri.battle";
 
+    // The app-wide event bus, a dispatcher with no target.
+    static Events::EventDispatcher& EventDispatcher();
     // The native host bridge (an AndroidAPI).
     static IPlatformAPI& PlatformAPI();
 

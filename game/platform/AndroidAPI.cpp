@@ -11,7 +11,9 @@
 
 using engine::Host;
 
-std::string AndroidAPI::ClassName(const char* suffix) { return Core::Reg::GetJavaClassName(suffix); }
+std::string AndroidAPI::ClassName(const char* suffix) {
+    return Core::Reg::GetJavaClassName(suffix);
+}
 
 void AndroidAPI::Initialize() {
     engine::Application::SetTargetFrameRate(TARGET_FRAME_RATE);
@@ -37,7 +39,9 @@ const std::string& AndroidAPI::Bound(const char* suffix) const {
     return none;
 }
 
-bool AndroidAPI::IsBound(const char* suffix) const { return !Bound(suffix).empty(); }
+bool AndroidAPI::IsBound(const char* suffix) const {
+    return !Bound(suffix).empty();
+}
 
 namespace {
 
@@ -62,20 +66,29 @@ bool AndroidAPI::IsAdFreeUser() {
     return !cls.empty() && Host::CallBool(cls, Method::GET_REMOVE_ADS_UNLOCKED);
 }
 
-void AndroidAPI::HideBanner() { CallVoid(Bound(MAIN_ACTIVITY), Method::HIDE_BANNER); }
-void AndroidAPI::HidePlatformSplash() { CallVoid(Bound(MAIN_ACTIVITY), Method::HIDE_SPLASH); }
+void AndroidAPI::HideBanner() {
+    CallVoid(Bound(MAIN_ACTIVITY), Method::HIDE_BANNER);
+}
+void AndroidAPI::HidePlatformSplash() {
+    CallVoid(Bound(MAIN_ACTIVITY), Method::HIDE_SPLASH);
+}
 void AndroidAPI::ShowToast(const std::string& message) {
     CallVoid(Bound(MAIN_ACTIVITY), Method::SHOW_TOAST, {message});
 }
-void AndroidAPI::RateUs() { CallVoid(Bound(MAIN_ACTIVITY), Method::RATE_US); }
-void AndroidAPI::ContactUs() { CallVoid(Bound(MAIN_ACTIVITY), Method::SEND_FEEDBACK); }
+void AndroidAPI::RateUs() {
+    CallVoid(Bound(MAIN_ACTIVITY), Method::RATE_US);
+}
+void AndroidAPI::ContactUs() {
+    CallVoid(Bound(MAIN_ACTIVITY), Method::SEND_FEEDBACK);
+}
 
 void AndroidAPI::ReportRealTimeEvent(const std::string& category, const std::string& action,
                                      const std::string& label) {
     CallVoid(Bound(ANALYTICS_HELPER), Method::SEND_REAL_TIME_EVENTS, {category, action, label});
 }
 
-void AndroidAPI::ReportEvent(const std::string& category, const std::string& action, const std::string& label) {
+void AndroidAPI::ReportEvent(const std::string& category, const std::string& action,
+                             const std::string& label) {
     CallVoid(Bound(ANALYTICS_HELPER), Method::SEND_EVENTS, {category, action, label});
 }
 
@@ -105,7 +118,9 @@ std::string AndroidAPI::GetSkuPrice(const std::string& sku) {
     return cls.empty() ? std::string() : Host::CallString(cls, Method::GET_SKU_PRICE, {sku});
 }
 
-void AndroidAPI::SyncTime() { CallVoid(Bound(MAIN_ACTIVITY), Method::SYNC_TIMESTAMP); }
+void AndroidAPI::SyncTime() {
+    CallVoid(Bound(MAIN_ACTIVITY), Method::SYNC_TIMESTAMP);
+}
 
 std::string AndroidAPI::eud(const std::string& str) {
     const auto& cls = Bound(MAIN_ACTIVITY);

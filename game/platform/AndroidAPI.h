@@ -65,7 +65,8 @@ public:
 
     void ReportRealTimeEvent(const std::string& category, const std::string& action,
                              const std::string& label) override;
-    void ReportEvent(const std::string& category, const std::string& action, const std::string& label) override;
+    void ReportEvent(const std::string& category, const std::string& action,
+                     const std::string& label) override;
     void ReportEventByFireBase(const std::string& eventName, const std::string& paramsJson) override;
     bool IsUserBehaviorLogEnable() override;
 
@@ -79,10 +80,14 @@ public:
     void SetIsNotificationOn(bool isOn) override;
 
 private:
-    static constexpr std::array<const char*, 8> kClasses = {MAIN_ACTIVITY,    UTILITY,
-                                                            ANALYTICS_HELPER, FIREBASE_ANALYTICS_HELPER,
-                                                            USER_NOTIFICATION_MANAGER, REMOTE_CONFIG_HELPER,
-                                                            AD_BRIDGE,        NOTIFICATION_UTIL};
+    static constexpr std::array<const char*, 8> kClasses = {MAIN_ACTIVITY,
+                                                            UTILITY,
+                                                            ANALYTICS_HELPER,
+                                                            FIREBASE_ANALYTICS_HELPER,
+                                                            USER_NOTIFICATION_MANAGER,
+                                                            REMOTE_CONFIG_HELPER,
+                                                            AD_BRIDGE,
+                                                            NOTIFICATION_UTIL};
 
     // The bound class name of a suffix, or empty when it is not bound.
     const std::string& Bound(const char* suffix) const;

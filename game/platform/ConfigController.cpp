@@ -11,27 +11,26 @@ namespace {
 
 using nlohmann::json;
 
-// Switches arrive from remote tools that may write 1, 1.0, "1" or true for the same thing.
+// Switches arrive from remote tools that may write 1, 1.0, "1" or true for the same thing. Numbers
+// beyond the integer range saturate, so a huge value still reads as "above 0".
 std::optional<int> AsInt(const json& value) {
+    constexpr int lo = std::numeric_limits<int>::min();
+    constexpr int hi = std::numeric_limits<int>::max();
     if (value.is_boolean())
         return value.get<bool>() ? 1 : 0;
     if (value.is_number_unsigned()) {
         auto n = value.get<uint64_t>();
-        if (n > static_cast<uint64_t>(std::numeric_limits<int>::max()))
-            return std::nullopt;
-        return static_cast<int>(n);
+        return n > static_cast<uint64_t>(hi) ? hi : static_cast<int>(n);
     }
     if (value.is_number_integer()) {
         auto n = value.get<int64_t>();
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-            return std::nullopt;
-        return static_cast<int>(n);
+        return n < lo ? lo : n > hi ? hi : static_cast<int>(n);
     }
     if (value.is_number_float()) {
         double d = value.get<double>();
-        if (!std::isfinite(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        if (std::isnan(d))
             return std::nullopt;
-        return static_cast<int>(d);
+        return d <= lo ? lo : d >= hi ? hi : static_cast<int>(d);
     }
     if (value.is_string()) {
         json parsed = json::parse(value.get<std::string>(), nullptr, false);
@@ -50,7 +49,9 @@ std::optional<int> TextAsInt(const std::string& text) {
 
 } // namespace
 
-std::optional<std::string> ConfigController::GetTrigger(const std::string& key) { return Current().Trigger(key); }
+std::optional<std::string> ConfigController::GetTrigger(const std::string& key) {
+    return Current().Trigger(key);
+}
 
 ConfigController ConfigController::Current() {
     return ConfigController(Core::Reg::PlatformAPI().GetConfigString(false));
@@ -91,10 +92,18 @@ int ConfigController::InterstialOr(const std::string& member, int fallback) cons
     return AsInt(object[member]).value_or(fallback);
 }
 
-int ConfigController::VerifyIap() const { return IntOr("verify_iap", DEFAULT_VERIFY_IAP); }
-bool ConfigController::IsDebugMode() const { return IntOr("is_debug_mode", 0) > 0; }
-bool ConfigController::IsBigBrick() const { return IntOr("is_bigbrick", 0) > 0; }
-bool ConfigController::IsAutoMove() const { return IntOr("is_automove", 0) > 0; }
+int ConfigController::VerifyIap() const {
+    return IntOr("verify_iap", DEFAULT_VERIFY_IAP);
+}
+bool ConfigController::IsDebugMode() const {
+    return IntOr("is_debug_mode", 0) > 0;
+}
+bool ConfigController::IsBigBrick() const {
+    return IntOr("is_bigbrick", 0) > 0;
+}
+bool ConfigController::IsAutoMove() const {
+    return IntOr("is_automove", 0) > 0;
+}
 int ConfigController::InterstialInterval() const {
     return InterstialOr("interval", DEFAULT_INTERSTIAL_INTERVAL);
 }

@@ -22,7 +22,8 @@ public:
 
     virtual void ReportRealTimeEvent(const std::string& category, const std::string& action,
                                      const std::string& label) = 0;
-    virtual void ReportEvent(const std::string& category, const std::string& action, const std::string& label) = 0;
+    virtual void ReportEvent(const std::string& category, const std::string& action,
+                             const std::string& label) = 0;
     virtual void ReportEventByFireBase(const std::string& eventName, const std::string& paramsJson) = 0;
     // Whether the host wants the optional user-behaviour events.
     virtual bool IsUserBehaviorLogEnable() = 0;

@@ -18,18 +18,14 @@ class CollectionHelper {
 public:
     using Seed = std::optional<uint32_t>;
 
-    template <typename C>
-    static bool IsNullOrEmpty(const C* collection) {
+    template <typename C> static bool IsNullOrEmpty(C* collection) {
         return collection == nullptr || std::empty(*collection);
     }
-    template <typename C>
-    static bool IsNullOrEmpty(const C& collection) {
-        return std::empty(collection);
-    }
+    template <typename C> static bool IsNullOrEmpty(const C& collection) { return std::empty(collection); }
 
-    // Shuffles the items from `start` on; the ones before it stay where they are.
-    template <typename T>
-    static void Shuffle(std::vector<T>& list, int start, Seed seed = std::nullopt) {
+    // Shuffles the items from `start` on; the ones before it stay where they are. The seed has no default
+    // here, so a two-argument call always means a seed and can never be taken for a start.
+    template <typename T> static void Shuffle(std::vector<T>& list, int start, Seed seed) {
         if (start < 0)
             throw std::out_of_range("Shuffle start must not be negative");
         std::mt19937 random = MakeRandom(seed);
@@ -41,15 +37,11 @@ public:
             std::swap(list[first + r], list[n]);
         }
     }
-    template <typename T>
-    static void Shuffle(std::vector<T>& list, Seed seed = std::nullopt) {
+    template <typename T> static void Shuffle(std::vector<T>& list, Seed seed = std::nullopt) {
         Shuffle(list, 0, seed);
     }
 
-    template <typename T>
-    static std::vector<T> Clone(const std::vector<T>& list) {
-        return list;
-    }
+    template <typename T> static std::vector<T> Clone(const std::vector<T>& list) { return list; }
 
     // Appends newList to list, making the list first if there is none; returns it.
     template <typename T>
@@ -58,8 +50,7 @@ public:
             list.emplace();
         return Add(*list, newList);
     }
-    template <typename T>
-    static std::vector<T>& Add(std::vector<T>& list, const std::vector<T>& newList) {
+    template <typename T> static std::vector<T>& Add(std::vector<T>& list, const std::vector<T>& newList) {
         list.insert(list.end(), newList.begin(), newList.end());
         return list;
     }
@@ -104,26 +95,21 @@ public:
         return taken;
     }
 
-    template <typename T>
-    using Match = std::function<bool(const T&)>;
+    template <typename T> using Match = std::function<bool(const T&)>;
     // The predicate parameter type, kept out of deduction so lambdas can be passed.
-    template <typename T>
-    using Pred = std::type_identity_t<Match<T>>;
+    template <typename T> using Pred = std::type_identity_t<Match<T>>;
 
-    template <typename T>
-    static bool Exists(const std::vector<T>& array, const Pred<T>& match) {
+    template <typename T> static bool Exists(const std::vector<T>& array, const Pred<T>& match) {
         return FindIndex(array, match) >= 0;
     }
     // The first matching item; none when nothing matches.
-    template <typename T>
-    static std::optional<T> Find(const std::vector<T>& array, const Pred<T>& match) {
+    template <typename T> static std::optional<T> Find(const std::vector<T>& array, const Pred<T>& match) {
         int index = FindIndex(array, match);
         if (index < 0)
             return std::nullopt;
         return array[static_cast<size_t>(index)];
     }
-    template <typename T>
-    static std::vector<T> FindAll(const std::vector<T>& array, const Pred<T>& match) {
+    template <typename T> static std::vector<T> FindAll(const std::vector<T>& array, const Pred<T>& match) {
         RequireMatch(match);
         std::vector<T> found;
         for (const T& item : array)
@@ -132,8 +118,7 @@ public:
         return found;
     }
     // Index of the first match, or -1.
-    template <typename T>
-    static int FindIndex(const std::vector<T>& array, const Pred<T>& match) {
+    template <typename T> static int FindIndex(const std::vector<T>& array, const Pred<T>& match) {
         return FindIndex(array, 0, static_cast<int>(array.size()), match);
     }
     // Searches `count` items from `startIndex`; a range outside the array throws std::out_of_range.
@@ -172,8 +157,7 @@ public:
 
     // In-place sort by a key: every later item whose key is smaller (descending: larger) is swapped in.
     // Not stable; kept exactly so, because orders the game shows depend on how ties fall.
-    template <typename T, typename KeyOf>
-    static void mOrderBy(std::vector<T>& list, KeyOf handler) {
+    template <typename T, typename KeyOf> static void mOrderBy(std::vector<T>& list, KeyOf handler) {
         for (size_t i = 0; i < list.size(); ++i)
             for (size_t j = i + 1; j < list.size(); ++j)
                 if (handler(list[j]) < handler(list[i]))
@@ -188,8 +172,7 @@ public:
     }
 
 private:
-    template <typename T>
-    static void RequireMatch(const Match<T>& match) {
+    template <typename T> static void RequireMatch(const Match<T>& match) {
         if (!match)
             throw std::invalid_argument("Value cannot be null: match");
     }

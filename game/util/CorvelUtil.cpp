@@ -23,7 +23,9 @@ int Base64Value(char c) {
     return -1;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // MD5 as RFC 1321 describes it.
 class Md5 {
@@ -75,7 +77,8 @@ private:
         uint32_t M[16];
         for (int i = 0; i < 16; ++i)
             M[i] = static_cast<uint32_t>(block[i * 4]) | static_cast<uint32_t>(block[i * 4 + 1]) << 8 |
-                   static_cast<uint32_t>(block[i * 4 + 2]) << 16 | static_cast<uint32_t>(block[i * 4 + 3]) << 24;
+                   static_cast<uint32_t>(block[i * 4 + 2]) << 16 |
+                   static_cast<uint32_t>(block[i * 4 + 3]) << 24;
         uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
         for (int i = 0; i < 64; ++i) {
             uint32_t f;

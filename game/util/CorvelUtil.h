@@ -22,23 +22,15 @@ public:
     static bool IsEditor() { return false; }
     static bool IsIphoneXDevice() { return false; }
 
-    template <typename T>
-    static std::vector<T> Clone(const std::vector<T>& list) {
-        return list;
-    }
+    template <typename T> static std::vector<T> Clone(const std::vector<T>& list) { return list; }
     // Items are values here, so a copy of the list is already a deep copy.
-    template <typename T>
-    static std::vector<T> DeepClone(const std::vector<T>& list) {
-        return list;
-    }
-    template <typename T>
-    static void AddNoContains(std::vector<T>& list, const T& t) {
+    template <typename T> static std::vector<T> DeepClone(const std::vector<T>& list) { return list; }
+    template <typename T> static void AddNoContains(std::vector<T>& list, const T& t) {
         if (std::find(list.begin(), list.end(), t) == list.end())
             list.push_back(t);
     }
     // Removes the first equal item, if any.
-    template <typename T>
-    static void RemoveContains(std::vector<T>& list, const T& t) {
+    template <typename T> static void RemoveContains(std::vector<T>& list, const T& t) {
         auto it = std::find(list.begin(), list.end(), t);
         if (it != list.end())
             list.erase(it);

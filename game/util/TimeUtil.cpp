@@ -29,17 +29,22 @@ year_month_day LocalDate(int64_t t) {
                           day{static_cast<unsigned>(local.tm_mday)}};
 }
 
-int64_t Now() { return duration_cast<seconds>(system_clock::now().time_since_epoch()).count(); }
+int64_t Now() {
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
 
 std::string TwoDigits(int64_t a, int64_t b) {
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld", static_cast<long long>(a), static_cast<long long>(b));
+    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld", static_cast<long long>(a),
+                  static_cast<long long>(b));
     return buffer;
 }
 
 } // namespace
 
-int32_t TimeUtil::GetCurrentUnixTimeStamp() { return static_cast<int32_t>(Now()); }
+int32_t TimeUtil::GetCurrentUnixTimeStamp() {
+    return static_cast<int32_t>(Now());
+}
 
 double TimeUtil::GetCurrentUnixTimeStampMil() {
     return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
@@ -55,7 +60,9 @@ int32_t TimeUtil::GetServerTimestamp() {
     return GetCurrentUnixTimeStamp();
 }
 
-void TimeUtil::SetServerTimestampSource(std::function<int32_t()> source) { ServerSource() = std::move(source); }
+void TimeUtil::SetServerTimestampSource(std::function<int32_t()> source) {
+    ServerSource() = std::move(source);
+}
 
 LocalDateTime TimeUtil::UnixTimeStampToDateTime(int64_t t) {
     // The zone's offset at that very moment (daylight saving included).
@@ -63,7 +70,9 @@ LocalDateTime TimeUtil::UnixTimeStampToDateTime(int64_t t) {
     return LocalDateTime{seconds{t + local.tm_gmtoff}};
 }
 
-UtcDateTime TimeUtil::UnixTimeStampToDateTimeUTC(int64_t t) { return UtcDateTime{seconds{t}}; }
+UtcDateTime TimeUtil::UnixTimeStampToDateTimeUTC(int64_t t) {
+    return UtcDateTime{seconds{t}};
+}
 
 int32_t TimeUtil::ConverToUnixTimestamp(LocalDateTime date) {
     auto days = floor<std::chrono::days>(date);
@@ -84,7 +93,9 @@ int32_t TimeUtil::ConverToUnixTimestamp(UtcDateTime date) {
     return static_cast<int32_t>(date.time_since_epoch().count());
 }
 
-int TimeUtil::GetCurrentWeekOfYear() { return GetCurrentWeekOfYear(Now()); }
+int TimeUtil::GetCurrentWeekOfYear() {
+    return GetCurrentWeekOfYear(Now());
+}
 
 int TimeUtil::GetCurrentWeekOfYear(int64_t time) {
     std::tm local = LocalTm(time);
@@ -99,7 +110,9 @@ bool TimeUtil::IsSameDay(int64_t t1, int64_t t2) {
     return a.tm_year == b.tm_year && a.tm_yday == b.tm_yday;
 }
 
-bool TimeUtil::IsLater(int64_t t1, int64_t t2) { return sys_days{LocalDate(t1)} > sys_days{LocalDate(t2)}; }
+bool TimeUtil::IsLater(int64_t t1, int64_t t2) {
+    return sys_days{LocalDate(t1)} > sys_days{LocalDate(t2)};
+}
 
 bool TimeUtil::IsSameWeek(int64_t t1, int64_t t2) {
     auto weekStart = [](int64_t t) {
@@ -134,7 +147,9 @@ std::string TimeUtil::TimeFormatInHrsMin(int64_t seconds) {
     return TwoDigits(seconds / 3600, seconds / 60 % 60);
 }
 
-int TimeUtil::SecondsToTomorrow() { return SecondsToTomorrow(Now()); }
+int TimeUtil::SecondsToTomorrow() {
+    return SecondsToTomorrow(Now());
+}
 
 int TimeUtil::SecondsToTomorrow(int64_t now) {
     std::tm midnight = LocalTm(now);

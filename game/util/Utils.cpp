@@ -66,7 +66,8 @@ std::string Utils::Unix2Time(int64_t stamp) {
     if (!localtime_r(&t, &local))
         return {};
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday);
     return buffer;
 }
 
@@ -80,10 +81,14 @@ double Utils::GetTimeStampMillisecond() {
     return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
 }
 
-float Utils::GetAspectRatio(float width, float height) { return height > 0.0f ? width / height : 0.0f; }
+float Utils::GetAspectRatio(float width, float height) {
+    return height > 0.0f ? width / height : 0.0f;
+}
 
 float Utils::GetMatchWidthOrHeight(float width, float height) {
     return GetAspectRatio(width, height) >= 0.7f ? 1.0f : 0.0f;
 }
 
-void Utils::WriteLog(const std::string& line) { engine::Log::Debug(line); }
+void Utils::WriteLog(const std::string& line) {
+    engine::Log::Debug(line);
+}

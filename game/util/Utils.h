@@ -30,8 +30,7 @@ public:
     static double GetTimeStampMillisecond();
 
     // A point of the quadratic curve through p0, p1 (control) and p2; the name is historical.
-    template <typename V>
-    static V CalculateCubicBezierPoint(float t, const V& p0, const V& p1, const V& p2) {
+    template <typename V> static V CalculateCubicBezierPoint(float t, const V& p0, const V& p1, const V& p2) {
         float u = 1.0f - t;
         return p0 * (u * u) + p1 * (2.0f * u * t) + p2 * (t * t);
     }
@@ -58,8 +57,7 @@ public:
     static float GetMatchWidthOrHeight(float width, float height);
 
     // One debug-log line with the text of every item, each followed by one space.
-    template <typename... Items>
-    static void Log(const Items&... content) {
+    template <typename... Items> static void Log(const Items&... content) {
         std::string line;
         ((line += ToText(content), line += ' '), ...);
         WriteLog(line);
@@ -72,8 +70,7 @@ private:
     static std::string ToText(const char* text) { return text ? text : ""; }
     static std::string ToText(bool flag) { return flag ? "True" : "False"; }
     static std::string ToText(char c) { return std::string(1, c); }
-    template <typename T>
-    static std::string ToText(const T& item) {
+    template <typename T> static std::string ToText(const T& item) {
         if constexpr (std::is_floating_point_v<T>) {
             return FormatGeneral(static_cast<double>(item), std::is_same_v<T, float> ? 7 : 15);
         } else if constexpr (std::is_integral_v<T>) {
