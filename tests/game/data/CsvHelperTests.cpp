@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "TableLogCapture.h"
 #include "game/data/CsvHelper.h"
 
 using CsvHandle::Columns;
@@ -252,7 +252,7 @@ TEST(CsvConvert, MalformedCellIsLoggedWithWhereAndFallsBackToZero) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " <- " + c.cell);
-        LogCapture log;
+        data_tests::LogCapture log;
         auto rows = CsvHelper::ReadContent<AllTypes>(
             std::string("#note\nid,") + c.column + "\n1," + c.cell + "\n", '#', "CSV/Fixture");
         ASSERT_EQ(rows.size(), 1u);
@@ -273,7 +273,7 @@ TEST(CsvConvert, MalformedCellIsLoggedWithWhereAndFallsBackToZero) {
 }
 
 TEST(CsvConvert, BadArrayElementIsLoggedAndLeftZero) {
-    LogCapture log;
+    data_tests::LogCapture log;
     auto m = ReadCell("ints", "\"1,x,3\"");
     EXPECT_EQ(m.ints, (std::vector<int>{1, 0, 3}));
     ASSERT_EQ(log.Messages().size(), 1u);
@@ -302,7 +302,7 @@ TEST(CsvParams, TakesEveryCellToTheLastNonEmptyOne) {
 }
 
 TEST(CsvParams, BadElementIsLoggedAndLeftZero) {
-    LogCapture log;
+    data_tests::LogCapture log;
     auto rows = CsvHelper::ReadContent<Costs>("level,cost\n1,5,oops,6\n", '#', "CSV/Costs");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].cost, (std::vector<int>{5, 0, 6}));
@@ -331,7 +331,7 @@ struct NeverCached {
 TEST(CsvConvert, ConverterGivingAnotherTypeIsATypeCastError) {
     CsvHandle::ConvertRegistry::Global().Register(std::make_shared<GizmoConvertGivingInt>(),
                                                   {{typeid(Gizmo)}, false});
-    LogCapture log;
+    data_tests::LogCapture log;
     auto rows = CsvHelper::ReadContent<WithGizmo>("gizmo\ng\n", '#');
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].gizmo.v, 5) << "a failed cast sets the zero value, not the constructed one";

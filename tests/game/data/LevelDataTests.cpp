@@ -1,15 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
 #include "TableFixture.h"
+#include "TableLogCapture.h"
 #include "game/data/TableBindings.h"
 #include "game/data/WavePosData.h"
 
 using namespace Tessel::Table;
 using ::testing::HasSubstr;
 
-using LevelData = TableFixture;
+using LevelData = data_tests::TableFixture;
 
 TEST_F(LevelData, GroupCellsConvert) {
     BindAllTables();
@@ -48,7 +48,7 @@ TEST_F(LevelData, GroupCellsConvert) {
 }
 
 TEST_F(LevelData, LevelRowsUnknownUnitsAndBadGroups) {
-    LogCapture log;
+    data_tests::LogCapture log;
     BindAllTables();
     auto levels = Table<LevelDataModel>::Ins();
 
@@ -78,7 +78,7 @@ TEST_F(LevelData, LevelRowsUnknownUnitsAndBadGroups) {
 
 TEST_F(LevelData, GroupsWithoutAttributesAtTheirLevelAreSkipped) {
     BindAllTables();
-    LogCapture log;
+    data_tests::LogCapture log;
     // Unit 1 has no row at level 4 and no formula.
     auto rows = CsvHandle::CsvHelper::ReadContent<LevelDataModel>("level,data\n7,\"1,1,4\",\"1,1,3\"\n", '#');
     LevelDataModel::OnTableLoaded(rows, "Levels/Test");

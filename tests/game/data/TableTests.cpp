@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
 #include "TableFixture.h"
+#include "TableLogCapture.h"
 #include "game/data/BuildingType.h"
 #include "game/data/TableBindings.h"
 
@@ -30,7 +30,7 @@ std::vector<std::string> Texts(const std::vector<std::shared_ptr<KeyRow>>& rows)
 
 } // namespace
 
-using TableLookups = TableFixture;
+using TableLookups = data_tests::TableFixture;
 
 TEST_F(TableLookups, SingleAndRepeatedKeys) {
     Table<KeyRow> table("Keys");
@@ -64,7 +64,7 @@ TEST_F(TableLookups, KeysCompareByValue) {
 }
 
 TEST_F(TableLookups, MissingResourceGivesAnEmptyTable) {
-    LogCapture log;
+    data_tests::LogCapture log;
     Table<KeyRow> missing("Nowhere");
     EXPECT_FALSE(missing.Data.has_value());
     EXPECT_EQ(missing.GetModel(1), nullptr);

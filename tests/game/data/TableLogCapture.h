@@ -8,6 +8,8 @@
 
 #include "engine/log/Log.h"
 
+namespace data_tests {
+
 // Switches the engine logger on for the scope and collects what it writes (and nothing else).
 class LogCapture {
 public:
@@ -44,3 +46,5 @@ private:
     std::vector<spdlog::sink_ptr> saved_;
     spdlog::level::level_enum savedLevel_;
 };
+
+} // namespace data_tests
