@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "game/app/DebugCommand.h"
 #include "game/app/Reg.h"
+#include "game/data/TableBindings.h"
 
 namespace {
 bool g_started = false;

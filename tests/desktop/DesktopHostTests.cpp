@@ -15,7 +15,7 @@
 #include "game/platform/AndroidAPI.h"
 #include "game/platform/ByteShiftCodec.h"
 #include "game/platform/ConfigController.h"
-#include "game/platform/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using desktop::DesktopHost;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "game/data/CsvHelper.h"
 
 using CsvHandle::Columns;

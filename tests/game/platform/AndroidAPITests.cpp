@@ -8,7 +8,7 @@
 #include "engine/host/Host.h"
 #include "game/platform/AndroidAPI.h"
 #include "game/platform/ByteShiftCodec.h"
-#include "game/platform/LogCapture.h"
+#include "support/LogCapture.h"
 #include "game/util/CorvelUtil.h"
 
 using engine::Host;

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "game/platform/LogCapture.h"
+#include "support/LogCapture.h"
 #include "game/util/ScopedTimeZone.h"
 #include "game/util/Utils.h"
 
