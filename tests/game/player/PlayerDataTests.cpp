@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 
 #include "engine/io/TempDataDir.h"
 #include "game/app/DebugCommand.h"
@@ -10,6 +8,7 @@
 #include "game/player/CPlayerPrefs.h"
 #include "game/player/PlayerDataManager.h"
 #include "game/player/TableRows.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -50,27 +49,6 @@ const std::string kDefaultFile =
     R"({"heroId":30011,"lv":0,"unlock":true,"pos":-1},)"
     R"({"heroId":30012,"lv":0,"unlock":true,"pos":-1},)"
     R"({"heroId":30013,"lv":0,"unlock":true,"pos":-1}],"invadeConfig":{}})";
-
-// Collects the engine logger's lines for one scope.
-class RecordedLog {
-public:
-    RecordedLog() : sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
-        auto logger = spdlog::default_logger();
-        saved = logger->sinks();
-        sink->set_pattern("%v");
-        logger->sinks() = {sink};
-        engine::Log::SetEnabled(true);
-    }
-    ~RecordedLog() {
-        engine::Log::SetEnabled(false);
-        spdlog::default_logger()->sinks() = saved;
-    }
-    std::vector<std::string> Lines() { return sink->last_formatted(); }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink;
-    std::vector<spdlog::sink_ptr> saved;
-};
 
 class PlayerDataTest : public testutil::TempDataDir {
 protected:
@@ -207,7 +185,7 @@ TEST_F(PlayerDataTest, DamagedRecordIsReportedInOneLineNamingBothFiles) {
     WriteFile(File(), "{\"buildings\":[");
     std::vector<std::string> lines;
     {
-        RecordedLog log;
+        LogCapture log;
         mgr().LoadSavedData();
         lines = log.Lines();
     }
