@@ -59,11 +59,11 @@ std::string IsoUtc(int64_t millis) {
     std::time_t seconds = static_cast<std::time_t>(millis / 1000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                  static_cast<int>(millis % 1000));
-    return buffer;
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &utc);
+    char millisText[8];
+    std::snprintf(millisText, sizeof millisText, ".%03dZ", static_cast<int>(((millis % 1000) + 1000) % 1000));
+    return std::string(date) + millisText;
 }
 
 json EventLine(const char* channel) {

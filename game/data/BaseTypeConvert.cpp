@@ -41,12 +41,13 @@ template <typename I> I ParseInteger(const std::string& text, std::string_view w
             throw ConvertError("'" + text + "' is out of the range of " + std::string(what));
         }
     }
-    std::string digits = negative ? "-" + std::string(s) : std::string(s);
+    // from_chars takes a leading '-' but no '+': a negative text is parsed whole.
+    std::string_view number = negative ? std::string_view(text) : s;
     I value{};
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec == std::errc::result_out_of_range)
         throw ConvertError("'" + text + "' is out of the range of " + std::string(what));
-    if (ec != std::errc() || end != digits.data() + digits.size())
+    if (ec != std::errc() || end != number.data() + number.size())
         Fail(text, what);
     return value;
 }

@@ -5,17 +5,9 @@
 #include <string_view>
 
 #include "game/data/EnumNames.h"
+#include "game/util/ValueFormatType.h"
 
-// How the interface shows a value.
-enum class ValueFormatType : int32_t {
-    None = 0,
-    Percentage = 1,
-    Second = 2,
-    NegativeNone = 3,
-    NegativePercentage = 4,
-    NegativeSecond = 5,
-};
-
+// CSV names of how the interface shows a value.
 inline constexpr std::array<CsvHandle::EnumEntry, 6> kValueFormatTypeNames{{
     {"None", 0},
     {"Percentage", 1},

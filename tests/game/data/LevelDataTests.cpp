@@ -1,15 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include "TableFixture.h"
+#include "support/LogCapture.h"
 #include "game/data/TableBindings.h"
 #include "game/data/WavePosData.h"
 
 using namespace Tessel::Table;
 using ::testing::HasSubstr;
 
-using LevelData = TableFixture;
+using LevelData = data_tests::TableFixture;
 
 TEST_F(LevelData, GroupCellsConvert) {
     BindAllTables();

@@ -5,7 +5,7 @@
 
 using namespace Tessel::Table;
 
-using ProgressionTables = TableFixture;
+using ProgressionTables = data_tests::TableFixture;
 
 TEST(GoldMine, CoinByHour) {
     struct Case {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "support/LogCapture.h"
 #include "TableFixture.h"
+#include "support/LogCapture.h"
 #include "game/data/BuildingType.h"
 #include "game/data/IDS.h"
 #include "game/data/TableBindings.h"
@@ -22,13 +22,13 @@ bool IsTownBuilding(int id) {
     return id >= static_cast<int>(BuildingType::GoldMine) && id <= static_cast<int>(BuildingType::Market);
 }
 
-class ShippedContent : public TableFixture {
+class ShippedContent : public data_tests::TableFixture {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         if (!fs::is_directory(kContent + "/CSV") && !fs::is_directory(kContent + "/Levels"))
             GTEST_SKIP() << "no shipped tables under " << kContent << " (CSV/ and Levels/ are absent)";
-        TableFixture::SetUp();
+        data_tests::TableFixture::SetUp();
         engine::Application::SetContentPath(kContent);
         LogCapture log;
         BindAllTables();

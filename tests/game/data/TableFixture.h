@@ -20,6 +20,8 @@
 #include "game/data/UpgradeCostModel.h"
 #include "game/data/WallBuildingModel.h"
 
+namespace data_tests {
+
 // Points the content folder at a folder of small tables and forgets every table registration afterwards,
 // so each test starts with an empty registry.
 class TableFixture : public ::testing::Test {
@@ -61,3 +63,5 @@ protected:
 private:
     std::string savedContent_;
 };
+
+} // namespace data_tests

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include "TableFixture.h"
+#include "support/LogCapture.h"
 #include "game/data/BuildingType.h"
 #include "game/data/TableBindings.h"
 
@@ -30,7 +30,7 @@ std::vector<std::string> Texts(const std::vector<std::shared_ptr<KeyRow>>& rows)
 
 } // namespace
 
-using TableLookups = TableFixture;
+using TableLookups = data_tests::TableFixture;
 
 TEST_F(TableLookups, SingleAndRepeatedKeys) {
     Table<KeyRow> table("Keys");

@@ -10,7 +10,7 @@
 
 using namespace Tessel::Table;
 
-using UnitTables = TableFixture;
+using UnitTables = data_tests::TableFixture;
 
 TEST(UnitIds, RangesAndBuildingTest) {
     struct Case {
