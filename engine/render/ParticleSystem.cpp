@@ -47,7 +47,9 @@ private:
         float dt = Time::deltaTime();
         auto live = systems_;
         systems_.erase(std::remove_if(systems_.begin(), systems_.end(),
-                                      [](const Ref<ParticleSystem>& r) { return !r || !r->isPlaying(); }),
+                                      [](const Ref<ParticleSystem>& r) {
+                                          return !r || (!r->isPlaying() && r->particleCount() == 0);
+                                      }),
                        systems_.end());
         for (auto& r : live)
             if (ParticleSystem* p = r.get(); p && p->isActiveAndEnabled())
