@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "desktop/DesktopHost.h"
 #include "desktop/Window.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,7 @@ int RunGame(const Options& options) {
     engine::Random::InitState(seed);
 
     engine::World world;
+    InstallDesktopHost();
     Boot::CreateStartScene(world);
 
     if (options.headless) {

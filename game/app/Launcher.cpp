@@ -3,6 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "game/app/DebugCommand.h"
+#include "game/app/Reg.h"
+#include "game/data/TableBindings.h"
 
 namespace {
 bool g_started = false;
