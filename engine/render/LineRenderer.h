@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

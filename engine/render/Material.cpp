@@ -5,9 +5,10 @@
 namespace engine {
 
 namespace {
+// Kept for the whole process, so no material is destroyed after the engine's object table at exit.
 std::map<std::string, std::shared_ptr<Material>>& Library() {
-    static std::map<std::string, std::shared_ptr<Material>> library;
-    return library;
+    static auto* library = new std::map<std::string, std::shared_ptr<Material>>();
+    return *library;
 }
 } // namespace
 

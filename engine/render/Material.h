@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/core/Object.h"
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

@@ -72,10 +72,10 @@ void ParticleSystem::Play() {
     emitting_ = true;
     time_ = 0;
     fired_.assign(bursts_.size(), false);
+    // Bursts fire in the frame's simulation step, so an effect placed right after it starts playing (as
+    // pooled effects are) emits where it was put.
     if (gameObject() && gameObject()->world())
         ParticleSimulation::For(gameObject()->world())->Add(this);
-    // A burst at time 0 shows in the frame the effect starts.
-    Simulate(0);
 }
 
 void ParticleSystem::Stop(bool clear) {

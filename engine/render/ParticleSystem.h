@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 #include "engine/render/SortingLayer.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/math/Vector3.h"
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

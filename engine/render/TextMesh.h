@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 #include "engine/render/Renderer.h"
 #include "engine/template/EnumEntry.h"
 

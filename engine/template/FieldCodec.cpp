@@ -3,20 +3,11 @@
 #include <cmath>
 
 #include "engine/core/Resources.h"
+#include "engine/math/ColorUtility.h"
 
 namespace engine::detail {
 
 namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::vector<float> ReadNumbers(const TemplateValue& v, CompileContext& cx, size_t minCount, size_t maxCount,
                                const char* expected) {
     if (!v.IsArray() || v.Size() < minCount || v.Size() > maxCount)
@@ -70,18 +61,10 @@ Color ReadColor(const TemplateValue& v, CompileContext& cx) {
     static const char* kExpected =
         "a colour: [r, g, b], [r, g, b, a] (each 0 to 1) or \"#rrggbb\" / \"#rrggbbaa\"";
     if (v.IsString()) {
-        std::string s = v.AsString();
-        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-        float channels[4] = {1, 1, 1, 1};
-        for (size_t i = 1; ok && i < s.size(); i += 2) {
-            int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-            ok = hi >= 0 && lo >= 0;
-            if (ok)
-                channels[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-        }
-        if (!ok)
+        Color c;
+        if (!ColorUtility::TryParseHtmlString(v.AsString(), c))
             cx.Fail(std::string("expected ") + kExpected + ", got " + v.Describe());
-        return {channels[0], channels[1], channels[2], channels[3]};
+        return c;
     }
     auto n = ReadNumbers(v, cx, 3, 4, kExpected);
     for (size_t i = 0; i < n.size(); ++i)

@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Color.h"
+#include "engine/math/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/template/EnumEntry.h"

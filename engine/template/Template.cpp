@@ -44,9 +44,11 @@ struct CompiledNode {
 
 std::string g_lastError;
 
+// Kept for the whole process: templates hold engine objects (sprites, materials), which must not outlive
+// the engine's object table at exit.
 std::map<std::string, std::shared_ptr<const Template>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Template>> cache;
-    return cache;
+    static auto* cache = new std::map<std::string, std::shared_ptr<const Template>>();
+    return *cache;
 }
 
 // Templates being loaded right now, to refuse a template that contains itself.

@@ -17,7 +17,7 @@ namespace {
 class ParticleTest : public ::testing::Test {
 protected:
     ParticleSystem* MakeSparks(const std::string& extra = "") {
-        content.Write("Prefabs/Sparks", R"({"name": "Sparks", "position": [2, 0, 0], "components": [
+        content.Write("Prefabs/Sparks", R"({"name": "Sparks", "components": [
           {"type": "ParticleSystem", "fields": {"duration": 1, "gravity": 0 )" +
                                             extra + R"(,
            "bursts": [{"time": 0, "count": 5, "lifetime": 0.5, "speed": 2, "color": [1, 0.5, 0, 1]},
@@ -35,7 +35,10 @@ TEST_F(ParticleTest, BurstsEmitAtTheirTimesAndParticlesExpire) {
     ParticleSystem* ps = MakeSparks();
     ASSERT_NE(ps, nullptr) << Template::LastError();
     EXPECT_TRUE(ps->isPlaying()) << "plays when it comes alive";
-    EXPECT_EQ(ps->particleCount(), 5) << "a burst at time 0 is out at once";
+    EXPECT_EQ(ps->particleCount(), 0) << "bursts fire in the frame's simulation";
+    ps->transform()->SetPosition({2, 0, 0});
+    world.Step(0);
+    EXPECT_EQ(ps->particleCount(), 5) << "a burst at time 0 is out in the first frame";
     for (const auto& p : ps->particles()) {
         EXPECT_EQ(p.position, Vector3(2, 0, 0)) << "particles start at the object";
         EXPECT_NEAR(p.velocity.magnitude(), 2, 1e-4);
@@ -53,6 +56,7 @@ TEST_F(ParticleTest, BurstsEmitAtTheirTimesAndParticlesExpire) {
     EXPECT_FALSE(ps->isPlaying()) << "a one-shot system ends when its duration passed and its particles died";
     ps->Play();
     EXPECT_TRUE(ps->isPlaying());
+    world.Step(0);
     EXPECT_EQ(ps->particleCount(), 5) << "playing again starts over";
 }
 
@@ -71,6 +75,7 @@ TEST_F(ParticleTest, StopDeactivateAndLoop) {
     ps->gameObject()->SetActive(false);
     EXPECT_EQ(ps->particleCount(), 0) << "deactivating clears the effect";
     ps->gameObject()->SetActive(true);
+    world.Step(0);
     EXPECT_EQ(ps->particleCount(), 5) << "a pooled effect plays again when reactivated";
 }
 
@@ -81,6 +86,7 @@ TEST_F(ParticleTest, ParticlesAreReproducibleAndLeaveTheGameGeneratorAlone) {
     ParticleSystem* a = MakeSparks();
     ParticleSystem* b = MakeSparks();
     ASSERT_TRUE(a && b);
+    world.Step(World::kFixedStep);
     EXPECT_EQ(Random::NextUInt(), expected);
     ASSERT_EQ(a->particleCount(), b->particleCount());
     for (int i = 0; i < a->particleCount(); ++i)

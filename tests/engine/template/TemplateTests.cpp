@@ -331,7 +331,7 @@ TEST_F(TemplateTest, MalformedTemplatesNameTheirPathAndFieldAndMakeNothing) {
         const char* problem; // part of the message
     };
     const Case cases[] = {
-        {R"({"name": "X", "components": [{"type": "Turret", "fields": {"tint": "purple"}}]})",
+        {R"({"name": "X", "components": [{"type": "Turret", "fields": {"tint": "purplish"}}]})",
          "components[0].fields.tint", "colour"},
         {R"({"name": "X", "components": [{"type": "Turret", "fields": {"tint": [2, 0, 0]}}]})",
          "components[0].fields.tint[0]", "0 to 1"},
