@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Resources.h"
+#include "engine/log/Log.h"
 #include "engine/math/ColorUtility.h"
 
 namespace engine::detail {
@@ -160,8 +161,10 @@ TemplateRef ReadTemplateRef(const TemplateValue& v, CompileContext& cx) {
     std::string path = v.AsString();
     if (path.empty())
         return {};
+    // Named templates load when first used, so content may name one that is still to be made; the
+    // author hears of it now, and the game meets a missing template when it asks for it.
     if (!Resources::ResolveFile(path))
-        cx.Fail("no template at \"" + path + "\"");
+        Log::Warn(TemplateError::Format(cx.path(), cx.Location(), "no template at \"" + path + "\" yet"));
     return TemplateRef(path);
 }
 

@@ -350,8 +350,6 @@ TEST_F(TemplateTest, MalformedTemplatesNameTheirPathAndFieldAndMakeNothing) {
          "components[0].fields.partner", "no component of the field's type"},
         {R"({"name": "X", "components": [{"type": "Turret", "fields": {"crew": [{"hp": "many"}]}}]})",
          "components[0].fields.crew[0].hp", "whole number"},
-        {R"({"name": "X", "components": [{"type": "Turret", "fields": {"bullet": "Prefabs/Missing"}}]})",
-         "components[0].fields.bullet", "no template at \"Prefabs/Missing\""},
         {R"({"name": "X", "posiiton": [0, 0, 0]})", "posiiton", "unknown key"},
         {R"({"name": "X", "children": [{"template": "Prefabs/Bullet",
              "overrides": [{"path": "", "component": "TextMesh", "fields": {}}]}]})",
@@ -376,6 +374,18 @@ TEST_F(TemplateTest, MalformedTemplatesNameTheirPathAndFieldAndMakeNothing) {
         EXPECT_NE(error.find(c.problem), std::string::npos) << error;
     }
     EXPECT_EQ(Instantiate("Prefabs/DoesNotExist"), nullptr);
+}
+
+TEST_F(TemplateTest, NamedTemplatesLoadWhenFirstUsed) {
+    content.Write("Prefabs/Gun", R"({"name": "Gun", "components": [{"type": "Turret",
+                                   "fields": {"bullet": "Prefabs/Shell"}}]})");
+    GameObject* gun = Instantiate("Prefabs/Gun");
+    ASSERT_NE(gun, nullptr) << "a template may name one that is still to be made";
+    const TemplateRef& shell = gun->GetComponent<Turret>()->bullet;
+    EXPECT_EQ(shell.Get(), nullptr);
+    content.Write("Prefabs/Shell", kBullet);
+    ASSERT_NE(shell.Get(), nullptr) << "a failed load is tried again";
+    EXPECT_EQ(shell.Get()->name(), "Bullet");
 }
 
 TEST_F(TemplateTest, AFixedTemplateLoadsOnTheNextTry) {
