@@ -179,7 +179,9 @@ int Animator::Parameter(int hash, const std::string& label, AnimatorParameterTyp
 
 namespace {
 std::string Label(int id) {
-    return "#" + std::to_string(id);
+    std::string label(1, '#'); // built up in steps: g++ 12 warns falsely on "#" + to_string
+    label += std::to_string(id);
+    return label;
 }
 } // namespace
 
