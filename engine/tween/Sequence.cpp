@@ -66,7 +66,9 @@ protected:
                     if (c.killed || s > to + eps || e <= from + eps)
                         continue;
                     const bool end = c.Goto(to - s);
-                    if (!killed && !Root()->killed && end && !c.completed) {
+                    if (Stopping())
+                        return;
+                    if (end && !c.completed) {
                         c.completed = true;
                         c.Fire(c.onUpdate);
                         c.Fire(c.onComplete);
@@ -74,7 +76,7 @@ protected:
                         c.Fire(c.onUpdate);
                     }
                 }
-                if (killed)
+                if (Stopping())
                     return;
             }
             return;

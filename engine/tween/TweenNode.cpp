@@ -60,6 +60,11 @@ TweenNode* TweenNode::Root() {
     return n;
 }
 
+bool TweenNode::Stopping() {
+    TweenNode* r = Root();
+    return killed || r->killed || r->linkBroken_;
+}
+
 void TweenNode::Fire(const std::function<void()>& callback) {
     if (callback)
         callback();

@@ -71,6 +71,8 @@ public:
     double NestedSpan() const;
 
     TweenNode* Root();
+    // True once this tween or the sequence holding it has been killed or lost its target.
+    bool Stopping();
 
     // One frame of a running top-level tween.
     void Advance(float realDelta, float scaledDelta);

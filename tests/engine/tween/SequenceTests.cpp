@@ -137,7 +137,7 @@ TEST_F(SequenceTest, UnscaledSequenceAppearsWhileThePauseHoldsTime) {
 TEST_F(SequenceTest, SequenceStopsWhenAnObjectOfOneOfItsTweensIsDestroyed) {
     Sequence s = Sequence::Create()
                      .Append(Tween::LocalMoveX(t, 2, 1))
-                     .AppendCallback(Note("after"))
+                     .InsertCallback(0.75f, Note("after")) // due in the frame that finds the object gone
                      .OnComplete(Note("done"))
                      .OnKill(Note("killed"));
     Frames(1);
