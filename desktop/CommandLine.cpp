@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "desktop/GameRunner.h"
 #include "engine/core/Application.h"
 
 namespace desktop {
@@ -28,7 +29,7 @@ int Run(const Options& options) {
         return 1;
     }
     engine::Application::SetPersistentDataPath(dataDir);
-    return 0;
+    return RunGame(options);
 }
 
 } // namespace desktop

@@ -1,0 +1,423 @@
+#include "desktop/DesktopHost.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/host/Host.h"
+#include "engine/log/Log.h"
+#include "game/platform/AndroidAPI.h"
+#include "game/platform/ByteShiftCodec.h"
+#include "game/util/CorvelUtil.h"
+
+namespace desktop {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+using engine::Host;
+using engine::HostArgs;
+using engine::HostValue;
+using Method = AndroidAPI::Method;
+
+namespace {
+
+const std::string& Arg(const HostArgs& args, size_t i) {
+    static const std::string none;
+    return i < args.size() ? args[i] : none;
+}
+
+int IntArg(const HostArgs& args, size_t i) {
+    try {
+        return std::stoi(Arg(args, i));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// Texts from the game may hold bytes that are not UTF-8; they are replaced rather than failing the line.
+std::string Dump(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+int64_t NowMillis() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string IsoUtc(int64_t millis) {
+    std::time_t seconds = static_cast<std::time_t>(millis / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &utc);
+    char millisText[8];
+    std::snprintf(millisText, sizeof millisText, ".%03dZ", static_cast<int>(((millis % 1000) + 1000) % 1000));
+    return std::string(date) + millisText;
+}
+
+json EventLine(const char* channel) {
+    int64_t now = NowMillis();
+    json line;
+    line["ts"] = now;
+    line["time"] = IsoUtc(now);
+    line["channel"] = channel;
+    return line;
+}
+
+// Write a sibling temporary file, flush it to disk, then rename it over the old one.
+bool WriteAtomically(const fs::path& path, const std::string& text) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    fs::path temp = path;
+    temp += ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        fs::rename(temp, path, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool ReadFile(const fs::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad())
+        return false;
+    text = buffer.str();
+    return true;
+}
+
+// A file that cannot be read is kept beside the new one rather than overwritten.
+void MoveAside(const fs::path& path) {
+    std::error_code ec;
+    fs::path aside = path;
+    aside += ".corrupt-" + std::to_string(NowMillis() / 1000);
+    fs::rename(path, aside, ec);
+    if (ec)
+        engine::Log::Error("could not move " + path.string() + " aside: " + ec.message());
+    else
+        engine::Log::Warn(path.string() + " could not be read and was moved to " + aside.string());
+}
+
+std::unique_ptr<DesktopHost>& ProcessHost() {
+    // Touching the host registry first makes it outlive this static: the host unregisters from it at exit.
+    static std::unique_ptr<DesktopHost> host = (Host::HasClass(AndroidAPI::MAIN_ACTIVITY), nullptr);
+    return host;
+}
+
+} // namespace
+
+DesktopHost::DesktopHost(std::string dataDir) : dataDir_(std::move(dataDir)) {
+    LoadState();
+}
+
+DesktopHost::~DesktopHost() {
+    Uninstall();
+}
+
+std::string DesktopHost::PathOf(const char* file) const {
+    return (fs::path(dataDir_) / file).string();
+}
+
+void DesktopHost::Install() {
+    Uninstall();
+    const std::string main = AndroidAPI::ClassName(AndroidAPI::MAIN_ACTIVITY);
+    auto call = [](const std::string& cls, const char* method, engine::HostCall fn) {
+        Host::RegisterCall(cls, method, std::move(fn));
+    };
+    auto none = [](auto&& action) {
+        return [action](const HostArgs& args) -> HostValue {
+            action(args);
+            return std::monostate{};
+        };
+    };
+
+    call(main, Method::BUY_CREDITS, none([this](const HostArgs& a) { BuyCredits(Arg(a, 0), Arg(a, 1)); }));
+    call(main, Method::GET_REMOVE_ADS_UNLOCKED,
+         [this](const HostArgs&) { return HostValue{GetRemoveAdsUnlocked()}; });
+    call(main, Method::GET_SKU_PRICE,
+         [this](const HostArgs& a) { return HostValue{GetSkuPrice(Arg(a, 0))}; });
+    call(main, Method::HIDE_BANNER, none([this](const HostArgs&) { HideBanner(); }));
+    call(main, Method::HIDE_SPLASH, none([this](const HostArgs&) { HideSplash(); }));
+    call(main, Method::SHOW_TOAST, none([this](const HostArgs& a) { ShowToast(Arg(a, 0)); }));
+    call(main, Method::RATE_US, none([this](const HostArgs&) { RateUs(); }));
+    call(main, Method::SEND_FEEDBACK, none([this](const HostArgs&) { SendFeedback(); }));
+    call(main, Method::GET_CONFIG_STRING,
+         [this](const HostArgs& a) { return HostValue{GetConfigString(Arg(a, 0) == "True")}; });
+    call(main, Method::SYNC_TIMESTAMP, none([this](const HostArgs&) { SyncTimestamp(); }));
+    call(main, Method::EUD, [this](const HostArgs& a) { return HostValue{Eud(Arg(a, 0))}; });
+    call(main, Method::IS_USER_BEHAVIOR_LOG_ENABLE,
+         [this](const HostArgs&) { return HostValue{IsUserBehaviorLogEnable()}; });
+
+    call(AndroidAPI::ClassName(AndroidAPI::UTILITY), Method::GET_HTTP_HEADER,
+         [this](const HostArgs&) { return HostValue{GetHttpHeader()}; });
+
+    const std::string analytics = AndroidAPI::ClassName(AndroidAPI::ANALYTICS_HELPER);
+    call(analytics, Method::SEND_REAL_TIME_EVENTS,
+         none([this](const HostArgs& a) { SendRealTimeEvents(Arg(a, 0), Arg(a, 1), Arg(a, 2)); }));
+    call(analytics, Method::SEND_EVENTS,
+         none([this](const HostArgs& a) { SendEvents(Arg(a, 0), Arg(a, 1), Arg(a, 2)); }));
+    call(AndroidAPI::ClassName(AndroidAPI::FIREBASE_ANALYTICS_HELPER), Method::SEND_EVENT,
+         none([this](const HostArgs& a) { SendEvent(Arg(a, 0), Arg(a, 1)); }));
+
+    const std::string notifications = AndroidAPI::ClassName(AndroidAPI::USER_NOTIFICATION_MANAGER);
+    call(notifications, Method::IS_NOTIFICATION_ON,
+         [this](const HostArgs&) { return HostValue{IsNotificationOn()}; });
+    call(notifications, Method::SET_IS_NOTIFICATION_ON,
+         none([this](const HostArgs& a) { SetIsNotificationOn(IntArg(a, 0)); }));
+
+    const std::string ads = AndroidAPI::ClassName(AndroidAPI::AD_BRIDGE);
+    call(ads, "loadAd", none([this](const HostArgs& a) { LoadAd(IntArg(a, 0)); }));
+    call(ads, "showAd", none([this](const HostArgs& a) { ShowAd(IntArg(a, 0)); }));
+    for (const char* query : {"isAdLoaded", "isAdLoadedWhenShow", "isShowLoading", "isLoadAdOnVideoClose"})
+        call(ads, query, [this](const HostArgs& a) { return HostValue{IsAdLoaded(IntArg(a, 0))}; });
+    call(ads, "getTransferFlowAds", [this](const HostArgs&) { return HostValue{GetTransferFlowAds()}; });
+
+    // Bound by the game but without calls of their own.
+    Host::RegisterClass(AndroidAPI::ClassName(AndroidAPI::REMOTE_CONFIG_HELPER));
+    Host::RegisterClass(AndroidAPI::ClassName(AndroidAPI::NOTIFICATION_UTIL));
+    installed_ = true;
+}
+
+void DesktopHost::Uninstall() {
+    if (!installed_)
+        return;
+    for (const char* suffix :
+         {AndroidAPI::MAIN_ACTIVITY, AndroidAPI::UTILITY, AndroidAPI::ANALYTICS_HELPER,
+          AndroidAPI::FIREBASE_ANALYTICS_HELPER, AndroidAPI::USER_NOTIFICATION_MANAGER,
+          AndroidAPI::REMOTE_CONFIG_HELPER, AndroidAPI::AD_BRIDGE, AndroidAPI::NOTIFICATION_UTIL})
+        Host::UnregisterClass(AndroidAPI::ClassName(suffix));
+    installed_ = false;
+}
+
+// --- store ---
+
+void DesktopHost::BuyCredits(const std::string& sku, const std::string& verifyIap) {
+    engine::Log::Info("purchase of " + sku + " (verify " + verifyIap +
+                      "): the store is not open on the desktop");
+    ShowToast(STORE_CLOSED_TOAST);
+    // The purchase controller matches the answer to the purchase in flight by its product id.
+    Host::SendMessage(PAYMENT_OBJECT, PAYMENT_FAILURE_METHOD, sku);
+}
+
+bool DesktopHost::GetRemoveAdsUnlocked() const {
+    return false;
+}
+
+std::string DesktopHost::GetSkuPrice(const std::string&) const {
+    return {};
+} // the shop shows its own price
+
+// --- screen services ---
+
+void DesktopHost::HideBanner() {} // no banner on a PC
+void DesktopHost::HideSplash() {} // the window shows the game from its first frame
+
+void DesktopHost::ShowToast(const std::string& message) {
+    engine::Log::Info("toast: " + message);
+    toasts_.push_back(message);
+}
+
+void DesktopHost::RateUs() {
+    ++rateUsCount_;
+    SaveState();
+    ShowToast(RATE_US_TOAST);
+}
+
+void DesktopHost::SendFeedback() {
+    ++feedbackCount_;
+    SaveState();
+    ShowToast(FEEDBACK_TOAST);
+}
+
+std::vector<std::string> DesktopHost::TakeToasts() {
+    std::vector<std::string> taken;
+    taken.swap(toasts_);
+    return taken;
+}
+
+// --- analytics ---
+
+void DesktopHost::SendRealTimeEvents(const std::string& category, const std::string& action,
+                                     const std::string& label) {
+    json line = EventLine("realtime");
+    line["category"] = category;
+    line["action"] = action;
+    line["label"] = label;
+    AppendAnalyticsLine(Dump(line));
+}
+
+void DesktopHost::SendEvents(const std::string& category, const std::string& action,
+                             const std::string& label) {
+    json line = EventLine("event");
+    line["category"] = category;
+    line["action"] = action;
+    line["label"] = label;
+    AppendAnalyticsLine(Dump(line));
+}
+
+void DesktopHost::SendEvent(const std::string& eventName, const std::string& paramsJson) {
+    json line = EventLine("named");
+    line["event"] = eventName;
+    // Parameters are a JSON object text; anything else (some events send a plain text) is kept as text.
+    json params = json::parse(paramsJson, nullptr, false);
+    if (params.is_discarded() || paramsJson.empty())
+        line["params"] = paramsJson;
+    else
+        line["params"] = std::move(params);
+    AppendAnalyticsLine(Dump(line));
+}
+
+bool DesktopHost::IsUserBehaviorLogEnable() const {
+    return true;
+} // the file keeps every event
+
+void DesktopHost::AppendAnalyticsLine(const std::string& line) {
+    if (dataDir_.empty()) {
+        engine::Log::Warn("analytics event dropped: no data directory");
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    std::string path = PathOf(ANALYTICS_FILE);
+    // One write of the whole line to an append-only descriptor, so lines never interleave or get cut.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (fd < 0) {
+        engine::Log::Error("could not open " + path + " for analytics");
+        return;
+    }
+    std::string text = line + "\n";
+    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        engine::Log::Error("could not write an analytics event to " + path);
+    ::close(fd);
+}
+
+// --- remote switches, header, time, decoding ---
+
+std::string DesktopHost::GetConfigString(bool force) {
+    if (remoteConfigLoaded_ && !force)
+        return remoteConfig_;
+    remoteConfigLoaded_ = true;
+    remoteConfig_.clear();
+    std::string path = PathOf(REMOTE_CONFIG_FILE);
+    std::string text;
+    if (dataDir_.empty() || !ReadFile(path, text)) {
+        engine::Log::Info("no remote switches: " + path + " is missing or unreadable, defaults apply");
+        return remoteConfig_;
+    }
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        engine::Log::Warn("no remote switches: " + path + " is not a JSON object, defaults apply");
+        return remoteConfig_;
+    }
+    remoteConfig_ = Dump(root);
+    return remoteConfig_;
+}
+
+std::string DesktopHost::GetHttpHeader() const {
+    return R"({"platform":"desktop"})";
+}
+
+void DesktopHost::SyncTimestamp() {
+    std::string now = std::to_string(NowMillis() / 1000);
+    Host::SendMessage(SERVER_TIME_OBJECT, SERVER_TIME_METHOD, now);
+}
+
+std::string DesktopHost::Eud(const std::string& base64) const {
+    std::string encoded;
+    if (!CorvelUtil::TryBase64Decode(base64, encoded)) {
+        engine::Log::Warn("EUD was handed a text that is not Base64");
+        return {};
+    }
+    return ByteShiftCodec::eud(encoded);
+}
+
+// --- notifications and persistent host state ---
+
+int DesktopHost::IsNotificationOn() const {
+    return notificationOn_ ? 1 : 0;
+}
+
+void DesktopHost::SetIsNotificationOn(int isOn) {
+    bool on = isOn != 0;
+    if (on == notificationOn_)
+        return;
+    notificationOn_ = on;
+    SaveState();
+}
+
+void DesktopHost::LoadState() {
+    if (dataDir_.empty())
+        return;
+    fs::path path = PathOf(STATE_FILE);
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+        return;
+    std::string text;
+    json state = ReadFile(path, text) ? json::parse(text, nullptr, false) : json(json::value_t::discarded);
+    if (state.is_discarded() || !state.is_object()) {
+        MoveAside(path);
+        return;
+    }
+    if (auto it = state.find("notificationOn"); it != state.end() && it->is_boolean())
+        notificationOn_ = it->get<bool>();
+    if (auto it = state.find("rateUsCount"); it != state.end() && it->is_number_integer())
+        rateUsCount_ = it->get<int>();
+    if (auto it = state.find("feedbackCount"); it != state.end() && it->is_number_integer())
+        feedbackCount_ = it->get<int>();
+}
+
+void DesktopHost::SaveState() const {
+    if (dataDir_.empty())
+        return;
+    json state;
+    state["notificationOn"] = notificationOn_;
+    state["rateUsCount"] = rateUsCount_;
+    state["feedbackCount"] = feedbackCount_;
+    if (!WriteAtomically(PathOf(STATE_FILE), state.dump(2) + "\n"))
+        engine::Log::Error("could not save " + PathOf(STATE_FILE));
+}
+
+// --- ads ---
+
+void DesktopHost::LoadAd(int) {}
+void DesktopHost::ShowAd(int) {}
+bool DesktopHost::IsAdLoaded(int) const {
+    return false;
+}
+std::string DesktopHost::GetTransferFlowAds() const {
+    return {};
+}
+
+DesktopHost& InstallDesktopHost() {
+    auto& host = ProcessHost();
+    host.reset(); // the old host unregisters before the new one registers
+    host = std::make_unique<DesktopHost>(engine::Application::persistentDataPath());
+    host->Install();
+    if (!Host::HasMessageDelivery())
+        Host::SetMessageDelivery(&Host::DeliverToCurrentWorld);
+    return *host;
+}
+
+} // namespace desktop

@@ -1,0 +1,97 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+// The native host of a PC: it serves every host call the game makes, each in one method below, and sends
+// the host's answers back to the game's objects as messages. Files live in the given data directory.
+class DesktopHost {
+public:
+    static constexpr const char* ANALYTICS_FILE = "analytics.jsonl";
+    static constexpr const char* REMOTE_CONFIG_FILE = "remote_config.json";
+    // The switches and counters a phone would keep in its system settings.
+    static constexpr const char* STATE_FILE = "desktop_host.json";
+
+    // Answer receivers of the game, by object name and method.
+    static constexpr const char* SERVER_TIME_OBJECT = "SyncData";
+    static constexpr const char* SERVER_TIME_METHOD = "OnTimestampSynced";
+    static constexpr const char* PAYMENT_OBJECT = "PaymentController";
+    static constexpr const char* PAYMENT_FAILURE_METHOD = "PaymentFailure";
+
+    static constexpr const char* STORE_CLOSED_TOAST = "The store is not open on this computer yet.";
+    static constexpr const char* RATE_US_TOAST = "Thank you for rating Castle Defence!";
+    static constexpr const char* FEEDBACK_TOAST = "Thank you! Your feedback request has been noted.";
+
+    explicit DesktopHost(std::string dataDir);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Registers every host class and call with the engine's host registry; Uninstall removes them.
+    void Install();
+    void Uninstall();
+
+    // Store: until the local store exists, every purchase is answered as failed.
+    void BuyCredits(const std::string& sku, const std::string& verifyIap);
+    bool GetRemoveAdsUnlocked() const;
+    std::string GetSkuPrice(const std::string& sku) const;
+
+    // Screen services.
+    void HideBanner();
+    void HideSplash();
+    void ShowToast(const std::string& message);
+    void RateUs();
+    void SendFeedback();
+
+    // Analytics: one JSON line per event, appended to ANALYTICS_FILE.
+    void SendRealTimeEvents(const std::string& category, const std::string& action, const std::string& label);
+    void SendEvents(const std::string& category, const std::string& action, const std::string& label);
+    void SendEvent(const std::string& eventName, const std::string& paramsJson);
+    bool IsUserBehaviorLogEnable() const;
+
+    // Remote switches from REMOTE_CONFIG_FILE as compact JSON, or empty. Read once, again when forced.
+    std::string GetConfigString(bool force);
+    std::string GetHttpHeader() const;
+    // Answers with the system clock's Unix seconds as a message to the server-time object.
+    void SyncTimestamp();
+    // Decodes what the game hands over: Base64 of a server-encoded text.
+    std::string Eud(const std::string& base64) const;
+
+    // Notifications switch, kept across runs; 1 on, 0 off.
+    int IsNotificationOn() const;
+    void SetIsNotificationOn(int isOn);
+
+    // Ads: a PC has no ad network, so nothing loads and nothing shows.
+    void LoadAd(int viewId);
+    void ShowAd(int viewId);
+    bool IsAdLoaded(int viewId) const;
+    std::string GetTransferFlowAds() const;
+
+    // The toasts shown since the last call, oldest first, for the screen to display.
+    std::vector<std::string> TakeToasts();
+    int RateUsCount() const { return rateUsCount_; }
+    int FeedbackCount() const { return feedbackCount_; }
+    const std::string& DataDir() const { return dataDir_; }
+
+private:
+    void AppendAnalyticsLine(const std::string& line);
+    void LoadState();
+    void SaveState() const;
+    std::string PathOf(const char* file) const;
+
+    std::string dataDir_;
+    std::vector<std::string> toasts_;
+    std::string remoteConfig_;
+    bool remoteConfigLoaded_ = false;
+    bool notificationOn_ = true;
+    int rateUsCount_ = 0;
+    int feedbackCount_ = 0;
+    bool installed_ = false;
+};
+
+// Makes the process-wide desktop host for the persistent data directory, registers it, and routes host
+// answers to the running world unless a delivery is already set. Calling it again replaces the host.
+DesktopHost& InstallDesktopHost();
+
+} // namespace desktop

@@ -1,0 +1,37 @@
+#include "desktop/GameRunner.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "desktop/DesktopHost.h"
+#include "desktop/Window.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/app/Boot.h"
+
+namespace desktop {
+
+int RunGame(const Options& options) {
+    uint32_t seed = options.seed
+                        ? *options.seed
+                        : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::InitState(seed);
+
+    engine::World world;
+    InstallDesktopHost();
+    Boot::CreateStartScene(world);
+
+    if (options.headless) {
+        if (options.seconds) {
+            world.RunFor(*options.seconds);
+        } else {
+            while (!world.quitRequested())
+                world.Step(engine::World::kFixedStep);
+        }
+        return 0;
+    }
+    return RunWindow(world, options);
+}
+
+} // namespace desktop

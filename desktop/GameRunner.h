@@ -1,0 +1,11 @@
+#pragma once
+#include "desktop/CommandLine.h"
+
+namespace desktop {
+
+// Boots the game (the start scene's objects, then the launcher's start-up order) and runs frames until the
+// game quits or the asked game time has passed: headless with fixed 1/60 s steps, or in a window with real
+// time.
+int RunGame(const Options& options);
+
+} // namespace desktop

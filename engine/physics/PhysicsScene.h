@@ -1,0 +1,104 @@
+#pragma once
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Ray.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Shape.h"
+#include "engine/physics/WorldServices.h"
+
+namespace engine {
+
+class Collider;
+class Transform;
+class World;
+
+// The colliders of one world: cached world volumes, a uniform grid over the ground plane as the broad
+// phase, ray and overlap queries, and trigger enter/exit detection once per frame.
+//
+// Every query first checks each collider's transform chain against the values its cached volume was made
+// from, so queries always see current transforms, also for objects moved earlier in the same frame.
+class PhysicsScene : public WorldService {
+public:
+    explicit PhysicsScene(World* world);
+    ~PhysicsScene() override;
+
+    // The scene of a world, created on first use; Find returns nullptr when the world has none.
+    static PhysicsScene& For(World* world);
+    static PhysicsScene* Find(World* world);
+
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, bool hitTriggers);
+    // Every hit along the ray, nearest first.
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask, bool hitTriggers);
+    // Colliders touching or inside the sphere, in registration order.
+    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, bool hitTriggers);
+    size_t colliderCount() const { return entries_.size(); }
+
+    // Edge length of a grid cell on the ground plane (world units); larger worlds get larger cells.
+    float cellSize() const { return cellSize_; }
+    void SetCellSize(float size);
+
+    // Trigger detection: enter for overlaps that began since the last step, exit for those that ended.
+    void Step() override;
+
+private:
+    friend class Collider;
+    struct ChainLevel {
+        const Transform* transform;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    struct Entry {
+        Collider* collider;
+        uint64_t seq; // registration order: a stable tie-break and pair key
+        Shape shape;
+        Bounds aabb;
+        std::vector<ChainLevel> chain;
+        bool changed = true;
+        uint32_t stamp = 0;
+    };
+    struct PairKey {
+        uint64_t a, b; // a < b
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct Pair {
+        Ref<Collider> a, b;
+        bool enteredA = false, enteredB = false; // which side has been told of the overlap
+    };
+    enum class Contact { Enter, Exit };
+
+    void Register(Collider* c);
+    void Unregister(Collider* c, bool deliverExits);
+    void MarkChanged(Collider* c);
+
+    void Sync();
+    bool ChainMatches(const Entry& e) const;
+    void Refresh(Entry& e);
+    void RebuildGrid();
+    template <typename F> void QueryGrid(const Bounds& b, F&& visit);
+    bool Accepts(const Entry& e, int layerMask, bool hitTriggers) const;
+    void DeliverPair(const PairKey& key, Contact kind);
+    static void Deliver(Collider* self, Collider* other, Contact kind);
+
+    World* world_;
+    std::vector<Entry> entries_;
+    uint64_t nextSeq_ = 1;
+    bool gridDirty_ = true;
+
+    float cellSize_ = 2.0f;
+    float gridCell_ = 2.0f; // cell size in use (grown for very large worlds)
+    float gridMinX_ = 0, gridMinZ_ = 0;
+    int gridW_ = 0, gridH_ = 0;
+    std::vector<int> cellStart_; // gridW_ * gridH_ + 1 offsets into cellItems_
+    std::vector<int> cellItems_;
+    std::vector<int> oversize_; // colliders spanning too many cells, tested by every query
+    uint32_t stamp_ = 0;
+
+    std::map<PairKey, Pair> pairs_;
+};
+
+} // namespace engine

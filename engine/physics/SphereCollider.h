@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// A sphere around the centre; the radius scales with the largest axis of the object's scale.
+class SphereCollider : public Collider {
+public:
+    float radius() const { return radius_; }
+    void SetRadius(float r) {
+        radius_ = r;
+        MarkChanged();
+    }
+    Shape WorldShape() const override;
+
+private:
+    float radius_ = 0.5f;
+};
+
+} // namespace engine

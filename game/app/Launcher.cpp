@@ -1,0 +1,67 @@
+#include "game/app/Launcher.h"
+
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "game/app/DebugCommand.h"
+#include "game/app/Reg.h"
+#include "game/data/TableBindings.h"
+
+namespace {
+bool g_started = false;
+std::vector<std::string> g_steps;
+} // namespace
+
+using Tessel::DebugConsole::Command;
+using Tessel::DebugConsole::DC;
+
+const std::vector<std::string>& Launcher::performedSteps() {
+    return g_steps;
+}
+
+void Launcher::ResetForNewRun() {
+    g_started = false;
+    g_steps.clear();
+}
+
+void Launcher::Step(const std::string& name) {
+    g_steps.push_back(name);
+    engine::Log::Info("start-up: " + name);
+}
+
+void Launcher::OnEnable() {
+    if (g_started)
+        return;
+    g_started = true;
+    RunStartup();
+}
+
+void Launcher::RunStartup() {
+    CheckSafe();
+    BingTable();
+    BindCommand();
+    GoHome();
+}
+
+void Launcher::CheckSafe() {
+    Step("CheckSafe");
+}
+
+void Launcher::BingTable() {
+    Step("BingTable");
+}
+
+void Launcher::BindCommand() {
+    Step("BindCommand");
+    DC::AddCommands({
+        Command(
+            "重新加载游戏", [] { engine::Log::Info("reload requested"); }, false),
+        Command(
+            "时间加速", [] { engine::Time::SetTimeScale(5); }, false),
+        Command(
+            "时间重置", [] { engine::Time::SetTimeScale(1); }, false),
+    });
+}
+
+void Launcher::GoHome() {
+    Step("GoHome");
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/core/Component.h"
+
+// Drives the countdown handles once per frame in the late-update phase, so they advance after every ordinary
+// per-frame update of the frame. Survives scene changes.
+class TimerMono : public engine::Behaviour {
+public:
+    bool useTimeScale = true;
+
+    void Awake() override;
+    void LateUpdate() override;
+};

@@ -1,0 +1,201 @@
+#include "game/util/CorvelUtil.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int Base64Value(char c) {
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// MD5 as RFC 1321 describes it.
+class Md5 {
+public:
+    void Update(const unsigned char* data, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            buffer_[bufferSize_++] = data[i];
+            if (bufferSize_ == 64) {
+                Transform(buffer_.data());
+                bufferSize_ = 0;
+            }
+        }
+        bitCount_ += static_cast<uint64_t>(size) * 8;
+    }
+
+    std::array<unsigned char, 16> Finish() {
+        uint64_t bits = bitCount_;
+        static const unsigned char pad[64] = {0x80};
+        size_t padSize = bufferSize_ < 56 ? 56 - bufferSize_ : 120 - bufferSize_;
+        Update(pad, padSize);
+        unsigned char length[8];
+        for (int i = 0; i < 8; ++i)
+            length[i] = static_cast<unsigned char>(bits >> (8 * i));
+        Update(length, 8);
+        std::array<unsigned char, 16> digest{};
+        for (int i = 0; i < 4; ++i)
+            for (int b = 0; b < 4; ++b)
+                digest[i * 4 + b] = static_cast<unsigned char>(state_[i] >> (8 * b));
+        return digest;
+    }
+
+private:
+    static uint32_t Rotl(uint32_t x, int c) { return (x << c) | (x >> (32 - c)); }
+
+    void Transform(const unsigned char* block) {
+        static const uint32_t K[64] = {
+            0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+            0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+            0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+            0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+            0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+            0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+            0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+            0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+        static const int S[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
+                                  5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
+                                  4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
+                                  6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+        uint32_t M[16];
+        for (int i = 0; i < 16; ++i)
+            M[i] = static_cast<uint32_t>(block[i * 4]) | static_cast<uint32_t>(block[i * 4 + 1]) << 8 |
+                   static_cast<uint32_t>(block[i * 4 + 2]) << 16 |
+                   static_cast<uint32_t>(block[i * 4 + 3]) << 24;
+        uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
+        for (int i = 0; i < 64; ++i) {
+            uint32_t f;
+            int g;
+            if (i < 16) {
+                f = (b & c) | (~b & d);
+                g = i;
+            } else if (i < 32) {
+                f = (d & b) | (~d & c);
+                g = (5 * i + 1) % 16;
+            } else if (i < 48) {
+                f = b ^ c ^ d;
+                g = (3 * i + 5) % 16;
+            } else {
+                f = c ^ (b | ~d);
+                g = (7 * i) % 16;
+            }
+            uint32_t next = b + Rotl(a + f + K[i] + M[g], S[i]);
+            a = d;
+            d = c;
+            c = b;
+            b = next;
+        }
+        state_[0] += a;
+        state_[1] += b;
+        state_[2] += c;
+        state_[3] += d;
+    }
+
+    std::array<uint32_t, 4> state_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+    std::array<unsigned char, 64> buffer_{};
+    size_t bufferSize_ = 0;
+    uint64_t bitCount_ = 0;
+};
+
+} // namespace
+
+std::string CorvelUtil::Base64Encode(std::string_view plainText) {
+    std::string out;
+    out.reserve((plainText.size() + 2) / 3 * 4);
+    size_t i = 0;
+    auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(plainText[k])); };
+    for (; i + 3 <= plainText.size(); i += 3) {
+        uint32_t n = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+        out += kBase64Alphabet[(n >> 18) & 63];
+        out += kBase64Alphabet[(n >> 12) & 63];
+        out += kBase64Alphabet[(n >> 6) & 63];
+        out += kBase64Alphabet[n & 63];
+    }
+    size_t rest = plainText.size() - i;
+    if (rest == 1) {
+        uint32_t n = byte(i) << 16;
+        out += kBase64Alphabet[(n >> 18) & 63];
+        out += kBase64Alphabet[(n >> 12) & 63];
+        out += "==";
+    } else if (rest == 2) {
+        uint32_t n = byte(i) << 16 | byte(i + 1) << 8;
+        out += kBase64Alphabet[(n >> 18) & 63];
+        out += kBase64Alphabet[(n >> 12) & 63];
+        out += kBase64Alphabet[(n >> 6) & 63];
+        out += '=';
+    }
+    return out;
+}
+
+bool CorvelUtil::TryBase64Decode(std::string_view b64, std::string& plainText) {
+    std::string symbols;
+    symbols.reserve(b64.size());
+    for (char c : b64)
+        if (!IsSpace(c))
+            symbols += c;
+    if (symbols.size() % 4 != 0)
+        return false;
+    size_t padding = 0;
+    if (!symbols.empty() && symbols.back() == '=')
+        padding = symbols.size() >= 2 && symbols[symbols.size() - 2] == '=' ? 2 : 1;
+    std::string out;
+    out.reserve(symbols.size() / 4 * 3);
+    for (size_t i = 0; i < symbols.size(); i += 4) {
+        bool last = i + 4 == symbols.size();
+        uint32_t n = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            char c = symbols[i + k];
+            int v;
+            if (c == '=' && last && k >= 4 - padding)
+                v = 0;
+            else if ((v = Base64Value(c)) < 0)
+                return false; // a stray '=' or a symbol outside the alphabet
+            n = n << 6 | static_cast<uint32_t>(v);
+        }
+        out += static_cast<char>((n >> 16) & 0xff);
+        if (!last || padding < 2)
+            out += static_cast<char>((n >> 8) & 0xff);
+        if (!last || padding < 1)
+            out += static_cast<char>(n & 0xff);
+    }
+    plainText = std::move(out);
+    return true;
+}
+
+std::string CorvelUtil::Base64Decode(std::string_view b64) {
+    std::string plainText;
+    if (!TryBase64Decode(b64, plainText))
+        throw std::invalid_argument("invalid Base64 text");
+    return plainText;
+}
+
+std::string CorvelUtil::Md5Sum(std::string_view strToEncrypt) {
+    Md5 md5;
+    md5.Update(reinterpret_cast<const unsigned char*>(strToEncrypt.data()), strToEncrypt.size());
+    auto digest = md5.Finish();
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(32);
+    for (unsigned char b : digest) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}
