@@ -53,6 +53,11 @@ bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) const {
     return scene_->CalculatePath(scene_->AgentPosition(this), target, path);
 }
 
+bool NavMeshAgent::IsPathPartial(Vector3 target) const {
+    NavMeshPath path;
+    return CalculatePath(target, path) && path.status == NavMeshPathStatus::PathPartial;
+}
+
 void NavMeshAgent::SetIsStopped(bool stopped) {
     if (isStopped_ == stopped)
         return;

@@ -34,6 +34,9 @@ public:
     bool Warp(Vector3 position);
     // A path from the agent's position to target, without changing what the agent does.
     bool CalculatePath(Vector3 target, NavMeshPath& path) const;
+    // True when the path to target would only be partial (it ends at the reachable point nearest to target);
+    // false for a complete path and when there is no path at all.
+    bool IsPathPartial(Vector3 target) const;
 
     bool isStopped() const { return isStopped_; }
     // Stopping keeps the path and slows the agent down at its acceleration; resuming walks it on.

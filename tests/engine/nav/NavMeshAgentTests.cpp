@@ -181,6 +181,9 @@ TEST_F(NavTest, PathsGoAroundObstaclesAndUnreachablePointsArePartial) {
     // Inside the wall: the nearest reachable point is at its edge.
     ASSERT_TRUE(a->CalculatePath({-4, 1, 0}, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+    EXPECT_TRUE(a->IsPathPartial({-4, 1, 0}));
+    EXPECT_FALSE(a->IsPathPartial({5, 0, 5}));
+    EXPECT_FALSE(a->IsPathPartial({60, 0, 60})) << "no path at all is not a partial one";
     // Far from any ground: no path at all.
     EXPECT_FALSE(a->CalculatePath({60, 0, 60}, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
