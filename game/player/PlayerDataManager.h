@@ -1,0 +1,62 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/app/ClassSingleton.h"
+#include "game/player/PlayerData.h"
+
+// Owns the player record and its file, "PlayerData.json" in the data directory. Every change is saved whole,
+// atomically: a save never leaves a torn or empty file, and a failed save keeps the previous one.
+class PlayerDataManager : public ClassSingleton<PlayerDataManager> {
+public:
+    static constexpr const char* FileName = "PlayerData.json";
+
+    // The record; present from the first load on.
+    std::optional<PlayerData> playerData;
+    // True while a load or save runs.
+    bool operating = false;
+
+    // Start-up: loads the record, starts the experience manager and adds the console commands.
+    void InitData();
+
+    // Reads the file. No file or an empty one gives the new player's record (nothing is written until the
+    // first save). A file that does not hold a record is moved aside and the defaults are used; a record
+    // without buildings gets the defaults appended.
+    void LoadSavedData();
+    // Writes the whole record. False when nothing was written (no record, a load or save running, the damaged
+    // file could not be moved aside, or the write failed; failures are logged).
+    bool SavePlayerData();
+
+    TileData* GetBuildingDataByPos(int pos);
+    void SetBuildingPosToNull(int pos);
+    int GetBuildingLevel(int id) const;
+    int UpgradeBuildingLevel(int id);
+
+    int GetHeroLevel(int id) const;
+    int UpgradeHeroLevel(int id);
+    HeroData* GetHeroDataByPos(int pos);
+    void SetHeroPosToNull(int pos);
+    // The placed (pos >= 0) and owned (lv > 0) unit kinds, in record order.
+    std::vector<HeroData*> GetConfigHeroes();
+    std::vector<HeroData*> GetAllHeroes();
+
+    // The heroes' mana capacity: the wall's growth formula for attack at the wall's level.
+    float GetMaxMp() const;
+    float MpRestoreSpeed() const { return 1.0f; }
+
+    int GetWallArcherLv() const;
+    void AddWallArcherLv();
+
+    // "<data directory>//PlayerData.json", the name as the game has always built it.
+    static std::string FilePath();
+
+private:
+    friend class ClassSingleton<PlayerDataManager>;
+    PlayerDataManager() = default;
+
+    void AddCommands();
+
+    // A damaged file that could not be moved aside: saving would destroy the only copy.
+    bool keepDamagedFile = false;
+};
