@@ -11,9 +11,11 @@ namespace engine {
 struct AudioSourceFade {
     static Routine Run(AudioSource* source, float from, float to, float duration,
                        AudioSource::EaseFunction ease, std::function<void()> onComplete) {
-        float elapsed = 0;
+        double elapsed = 0;
         for (;;) {
-            float t = std::min(1.0f, elapsed / duration);
+            // Frame steps summed in floating point fall a hair short of the duration; that hair is no frame.
+            double progress = elapsed / duration;
+            float t = progress >= 1.0 - 1e-5 ? 1.0f : static_cast<float>(progress);
             float k = ease ? ease(t) : t;
             source->SetVolume(t >= 1.0f ? to : from + (to - from) * k);
             if (t >= 1.0f)
@@ -96,6 +98,10 @@ void AudioSource::SetIgnoreListenerPause(bool ignore) {
 
 void AudioSource::Play() {
     auto& backend = AudioBackend::Current();
+    if (isPaused()) {
+        UnPause();
+        return;
+    }
     if (main_)
         backend.Stop(main_);
     main_ = clip_ ? backend.Play(clip_, Settings(1, false)) : 0;
@@ -140,6 +146,10 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
 
 bool AudioSource::isPlaying() const {
     return main_ && AudioBackend::Current().State(main_) == VoiceState::Playing;
+}
+
+bool AudioSource::isPaused() const {
+    return main_ && AudioBackend::Current().State(main_) == VoiceState::Paused;
 }
 
 float AudioSource::time() const {

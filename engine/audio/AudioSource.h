@@ -36,7 +36,8 @@ public:
     bool ignoreListenerPause() const { return ignoreListenerPause_; }
     void SetIgnoreListenerPause(bool ignore);
 
-    // Starts the clip from its beginning (restarting it when it plays). Nothing without a clip.
+    // Starts the clip from its beginning (restarting it when it plays); a paused source continues where it
+    // was instead. Nothing without a clip.
     void Play();
     void Pause();
     // Continues after Pause; nothing when not paused.
@@ -48,6 +49,8 @@ public:
 
     // The main voice is playing (started, not paused, not ended).
     bool isPlaying() const;
+    // The main voice is paused (by Pause, not by the listener).
+    bool isPaused() const;
     // Seconds into the main voice's clip; 0 when it is not playing.
     float time() const;
     void SetTime(float seconds);

@@ -69,9 +69,16 @@ TEST_F(AudioSourceTest, PauseKeepsThePlaceStopForgetsItAndPlayRestarts) {
     source->Pause();
     Run(1.0);
     EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(source->isPaused());
     EXPECT_NEAR(source->time(), 1.0, 1e-3);
     source->UnPause();
     Run(0.5);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 1.5, 1e-3);
+
+    // Play on a paused source continues it.
+    source->Pause();
+    source->Play();
     EXPECT_TRUE(source->isPlaying());
     EXPECT_NEAR(source->time(), 1.5, 1e-3);
 
