@@ -5,6 +5,8 @@
 #include "game/app/DebugCommand.h"
 #include "game/app/Reg.h"
 #include "game/data/TableBindings.h"
+#include "game/player/LevelManager.h"
+#include "game/player/PlayerDataManager.h"
 
 namespace {
 bool g_started = false;
@@ -37,8 +39,14 @@ void Launcher::OnEnable() {
 
 void Launcher::RunStartup() {
     CheckSafe();
+    Step("LevelManager.PreLoad");
+    LevelManager::Instance().PreLoad();
     BingTable();
     BindCommand();
+    Step("PlayerDataManager.InitData");
+    PlayerDataManager::Instance().InitData();
+    Step("LevelManager.Init");
+    LevelManager::Instance().Init();
     GoHome();
 }
 
@@ -48,6 +56,7 @@ void Launcher::CheckSafe() {
 
 void Launcher::BingTable() {
     Step("BingTable");
+    BindAllTables();
 }
 
 void Launcher::BindCommand() {
