@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "game/app/GameTimer.h"
 #include "game/app/Reg.h"
 #include "game/app/Timer.h"
@@ -20,10 +21,6 @@
 #include "game/data/IDS.h"
 #include "game/ui/BloodStrand.h"
 
-#if __has_include("engine/physics/CapsuleCollider.h")
-#include "engine/physics/CapsuleCollider.h"
-#define CD_UNIT_HAS_PHYSICS 1
-#endif
 #if __has_include("engine/nav/NavMeshAgent.h")
 #include "engine/nav/NavMeshAgent.h"
 #define CD_UNIT_HAS_NAV 1
@@ -213,9 +210,7 @@ void SoldierBase::Awake() {
 #ifdef CD_UNIT_HAS_NAV
     agent = GetComponent<engine::NavMeshAgent>();
 #endif
-#ifdef CD_UNIT_HAS_PHYSICS
     collider = GetComponent<engine::CapsuleCollider>();
-#endif
     SoldierAnimBase* found = GetComponentInChildren<SoldierAnimBase>(true);
     if (!found) {
         auto* empty = gameObject()->AddComponent<EmptyAnim>();
@@ -233,18 +228,14 @@ void SoldierBase::Reset() {
 
 Vector3 SoldierBase::center() const {
     Vector3 p = transform()->position();
-#ifdef CD_UNIT_HAS_PHYSICS
     if (engine::CapsuleCollider* c = collider.get())
         p += Vector3::up() * (c->height() * 0.5f * transform()->lossyScale().x);
-#endif
     return p;
 }
 
 float SoldierBase::radius() const {
-#ifdef CD_UNIT_HAS_PHYSICS
     if (engine::CapsuleCollider* c = collider.get())
         return c->radius();
-#endif
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UnitCoreFixture.h"
+#include "engine/physics/CapsuleCollider.h"
 
 using namespace unitcore_test;
 
@@ -202,6 +203,25 @@ TEST_F(AttackPointTest, HeroesAndWallArchersAimAtTheWalkwayHeightAlongTheCamera)
             EXPECT_EQ(p, engine::Vector3(1, 0, 4));
         }
     }
+}
+
+TEST_F(AttackPointTest, CapsuleGivesTheCentreHeightAndTheRimFacingTheAttacker) {
+    engine::GameObject* go = engine::GameObject::Create("big");
+    go->transform()->SetPosition({0, 0, 0});
+    go->transform()->SetLocalScale({2, 2, 2});
+    auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+    capsule->SetHeight(2);
+    capsule->SetRadius(0.5f);
+    auto* target = go->AddComponent<SoldierBase>();
+    auto* attacker = Make({.pos = {3, 0, 4}});
+    EXPECT_EQ(target->center(), engine::Vector3(0, 2, 0)); // half the height times the world scale on x
+    EXPECT_FLOAT_EQ(target->radius(), 0.5f);
+    const engine::Vector3 p = target->AttackPos(attacker);
+    EXPECT_NEAR(p.x, 0.3f, 1e-5f);
+    EXPECT_NEAR(p.y, 2, 1e-5f);
+    EXPECT_NEAR(p.z, 0.4f, 1e-5f);
+    attacker->transform()->SetPosition({0, 9, 0}); // straight above: the centre itself
+    EXPECT_EQ(target->AttackPos(attacker), engine::Vector3(0, 2, 0));
 }
 
 TEST_F(AttackPointTest, DistanceIsPlanarToTheAttackPointWithOptionalScale) {

@@ -5,6 +5,7 @@
 
 #include "UnitCoreFixture.h"
 #include "game/battle/TownAttribute.h"
+#include "game/player/AttributeData.h"
 
 using namespace unitcore_test;
 
@@ -119,6 +120,37 @@ TEST_F(UnitStateMachineTest, TownBonusesApplyToThePlayersSideOnly) {
     EXPECT_FLOAT_EQ(archer->battleData.maxHp, 110);
     EXPECT_FLOAT_EQ(enemyArcher->battleData.atk, 40);
     EXPECT_FLOAT_EQ(enemyArcher->battleData.hp, 100);
+}
+
+TEST_F(UnitStateMachineTest, AttributeTotalsRaiseTheirUnitClass) {
+    battle->attributeData = std::make_shared<AttributeData>();
+    AttributeData& a = *battle->attributeData;
+    a.AddAttribute(AttributeType::CastleTotalHpAdd, 200);
+    a.AddAttribute(AttributeType::CastleHpAddRate, 0.1f);
+    a.AddAttribute(AttributeType::ArcherAttackSpeed, 0.25f);
+    a.AddAttribute(AttributeType::ArcherAttackRange, 0.2f);
+    a.AddAttribute(AttributeType::HeroDamage, 0.5f);
+    a.AddAttribute(AttributeType::HeroCoolDown, 0.2f);
+    a.AddAttribute(AttributeType::SummonedUnitHp, 1);
+
+    auto* wall = Make({.id = 1, .enemy = false, .hp = 1000});
+    auto* archer = Make({.id = 2, .enemy = false, .atk = 10, .atkRange = 5, .atkSpeed = 1.5f});
+    auto* hero = Make({.id = 30004, .enemy = false, .hp = 100, .atk = 10});
+    auto* summon = Make({.id = 50001, .enemy = false, .hp = 100, .atk = 10});
+    auto* soldier = Make({.id = 20001, .enemy = false, .hp = 100, .atk = 10});
+    for (SoldierBase* u : {wall, archer, hero, summon, soldier})
+        u->StartBattle();
+
+    EXPECT_FLOAT_EQ(wall->battleData.hp, 1320);
+    EXPECT_FLOAT_EQ(wall->battleData.maxHp, 1320);
+    EXPECT_FLOAT_EQ(archer->battleData.atkSpeed, 1.2f);
+    EXPECT_FLOAT_EQ(archer->battleData.atkRange, 6);
+    EXPECT_FLOAT_EQ(hero->battleData.atk, 15);
+    EXPECT_FLOAT_EQ(hero->battleData.cdRate, 1.2f);
+    EXPECT_FLOAT_EQ(hero->battleData.hp, 100);
+    EXPECT_FLOAT_EQ(summon->battleData.hp, 200);
+    EXPECT_FLOAT_EQ(soldier->battleData.hp, 100);
+    EXPECT_FLOAT_EQ(soldier->battleData.atk, 10);
 }
 
 using UnitDeathTest = UnitCoreTest;
