@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Camera.h"
 #include "game/app/GameTimer.h"
 #include "game/app/Reg.h"
 #include "game/app/Timer.h"
@@ -607,8 +608,11 @@ Vector3 SoldierBase::AttackPos(SoldierBase* hero) {
         if (d.sqrMagnitude() > 1e-12f)
             point = c + d.normalized() * radius();
         const int id = hero->soldierData.heroId;
-        if ((IDS::Hero(id) || IDS::WallArcher(id)) && UnitHooks::cameraForward) {
-            const Vector3 v = -UnitHooks::cameraForward().normalized();
+        engine::Camera* cam = UnitHooks::cameraForward ? nullptr : engine::Camera::main();
+        if ((IDS::Hero(id) || IDS::WallArcher(id)) && (UnitHooks::cameraForward || cam)) {
+            const Vector3 f =
+                UnitHooks::cameraForward ? UnitHooks::cameraForward() : cam->transform()->forward();
+            const Vector3 v = -f.normalized();
             const float height = UnitHooks::wallHeight ? UnitHooks::wallHeight() : 0.0f;
             if (std::fabs(v.y) > 1e-6f)
                 point = point + v * ((height - point.y) / v.y);

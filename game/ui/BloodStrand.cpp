@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "game/app/Timer.h"
 
 namespace {
@@ -26,6 +27,27 @@ engine::Routine TweenValue(float from, float to, float duration, std::function<v
 
 void BloodStrand::Awake() {
     originLocalPos = transform()->localPosition();
+}
+
+void BloodStrand::Start() {
+    FollowCamera(true);
+}
+
+void BloodStrand::LateUpdate() {
+    FollowCamera(false);
+}
+
+void BloodStrand::FollowCamera(bool force) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam)
+        return;
+    const engine::Quaternion rot = cam->transform()->rotation();
+    transform()->SetRotation(rot);
+    if (!move || (!force && rot == originCamRotate))
+        return;
+    originCamRotate = rot;
+    transform()->SetLocalPosition(originLocalPos);
+    transform()->SetPosition(transform()->position() - cam->transform()->forward() * kPullTowardsCamera);
 }
 
 void BloodStrand::Init(float hp, bool enemySide, bool cd) {

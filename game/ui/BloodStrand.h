@@ -52,6 +52,9 @@ public:
     const Layout& DrawnLayout() const { return layout_; }
 
     void Awake() override;
+    // Faces the main camera and keeps the bar pulled towards it.
+    void Start() override;
+    void LateUpdate() override;
 
     // A cooldown bar ("cd_bg", "cd_blue") or a health bar ("blood_enemy" or "blood_self") of hp, full.
     void Init(float hp, bool isEnemy, bool isCD);
@@ -69,6 +72,7 @@ private:
     void Draw(float value);
     void FadeTo(float alpha, float duration);
     void CancelPendingHide();
+    void FollowCamera(bool force);
 
     Layout layout_;
     engine::RoutineHandle pendingHide_;

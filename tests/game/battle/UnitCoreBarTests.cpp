@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "UnitCoreFixture.h"
+#include "engine/render/Camera.h"
 #include "game/ui/BloodStrand.h"
 
 using namespace unitcore_test;
 
 namespace {
+
+float Vector3Distance(engine::Vector3 a, engine::Vector3 b) {
+    return engine::Vector3::Distance(a, b);
+}
 
 class BarTest : public UnitCoreTest {
 protected:
@@ -72,6 +77,35 @@ TEST_F(BarTest, HitsShowTheUnitsBarForFiveSeconds) {
     EXPECT_FLOAT_EQ(bar->DrawnLayout().alpha, 1);
     world.RunFor(0.2);
     EXPECT_FLOAT_EQ(bar->DrawnLayout().alpha, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarTest, FacesTheCameraAndIsPulledTowardsItWhenTheCameraTurns) {
+    engine::GameObject* camGo = engine::GameObject::Create("cam");
+    camGo->SetTag(engine::Camera::kMainCameraTag);
+    camGo->AddComponent<engine::Camera>();
+    camGo->transform()->SetEulerAngles({35, 0, 0});
+    engine::GameObject* unit = engine::GameObject::Create("unit");
+    unit->transform()->SetPosition({1, 0, 1});
+    engine::GameObject* barGo = engine::GameObject::Create("bar");
+    barGo->transform()->SetParent(unit->transform(), false);
+    barGo->transform()->SetLocalPosition({0, 2, 0});
+    auto* b = barGo->AddComponent<BloodStrand>();
+    Frames(1);
+    const engine::Vector3 f = camGo->transform()->forward();
+    const engine::Vector3 expected = engine::Vector3(1, 2, 1) - f * 10;
+    EXPECT_NEAR(Vector3Distance(barGo->transform()->position(), expected), 0, 1e-4f);
+    EXPECT_EQ(barGo->transform()->rotation(), camGo->transform()->rotation());
+
+    camGo->transform()->SetEulerAngles({45, 0, 0});
+    Frames(1);
+    const engine::Vector3 f2 = camGo->transform()->forward();
+    EXPECT_NEAR(Vector3Distance(barGo->transform()->position(), engine::Vector3(1, 2, 1) - f2 * 10), 0,
+                1e-4f);
+    (void)b;
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "UnitCoreFixture.h"
+#include "game/battle/HeroSkillInfo.h"
 #include "game/battle/TownAttribute.h"
 #include "game/player/AttributeData.h"
+#include "game/ui/BloodStrand.h"
 
 using namespace unitcore_test;
 
@@ -200,6 +204,62 @@ TEST_F(UnitDeathTest, ObjectGoesAfterItsDeathTime) {
         world.RunFor(0.2f);
         EXPECT_FALSE(ref);
     }
+}
+
+} // namespace
+
+namespace {
+
+class SkillTapTest : public UnitCoreTest {
+protected:
+    void SetUp() override {
+        UnitCoreTest::SetUp();
+        UnitHooks::currentMp = [this] { return mp; };
+        UnitHooks::spendMp = [this](float c) { mp = std::max(0.0f, mp - c); };
+        UnitHooks::showTip = [this](const std::string& t) { tips.push_back(t); };
+        hero = MakeAnimated({.id = 30004, .enemy = false}, &anim);
+        auto model = std::make_shared<HeroSkillModel>();
+        model->startMpCost = 25;
+        model->cd = 30;
+        hero->heroSkillInfo = std::make_shared<HeroSkillInfo>(model, 1);
+        bar = engine::GameObject::Create("bar")->AddComponent<BloodStrand>();
+        hero->bloodStrand = bar;
+        bar->Init(hero->MpCost(), false, true);
+    }
+    float mp = 0;
+    std::vector<std::string> tips;
+    RecordingAnim* anim = nullptr;
+    SoldierBase* hero = nullptr;
+    BloodStrand* bar = nullptr;
+};
+
+TEST_F(SkillTapTest, TapRefusesOnCooldownOrShortManaAndOtherwiseCasts) {
+    mp = 20;
+    hero->CheckReleaseSkill(0);
+    EXPECT_EQ(tips, std::vector<std::string>{"Mp not enough"});
+    EXPECT_FLOAT_EQ(mp, 20);
+
+    mp = 40;
+    hero->CheckReleaseSkill(0);
+    EXPECT_FLOAT_EQ(mp, 15);
+    EXPECT_EQ(anim->requests.back(), "ReleaseSkill0");
+    EXPECT_FLOAT_EQ(bar->currentHp, 0);
+
+    mp = 100;
+    hero->CheckReleaseSkill(0);
+    EXPECT_EQ(tips.back(), "Skill On CoolDown");
+    EXPECT_FLOAT_EQ(mp, 100);
+}
+
+TEST_F(SkillTapTest, CooldownRefillsByGameTimeOnceStarted) {
+    hero->StartBattle();
+    // The placed hero's bar is sized by the skill's cost after the start (as the deployment grid does).
+    bar->Init(hero->MpCost(), false, true);
+    hero->ReleaseSkill(0, 0);
+    world.RunFor(24.9);
+    EXPECT_FALSE(bar->IsFull());
+    world.RunFor(0.2);
+    EXPECT_TRUE(bar->IsFull());
 }
 
 } // namespace
