@@ -18,6 +18,7 @@
 #include "game/battle/EmptyAnim.h"
 #include "game/battle/HeroSkillInfo.h"
 #include "game/battle/SoldierAnimBase.h"
+#include "game/battle/UnitCoreTypes.h"
 #include "game/battle/UnitHooks.h"
 #include "game/data/IDS.h"
 #include "game/ui/BloodStrand.h"
@@ -67,7 +68,10 @@ bool AgentStopped(engine::NavMeshAgent* a) {
 
 } // namespace
 
-SoldierBase::SoldierBase() = default;
+SoldierBase::SoldierBase() {
+    // Also keeps the registration of the unit types linked into every program that has units.
+    RegisterUnitCoreTypes();
+}
 SoldierBase::~SoldierBase() = default;
 
 // ----- Properties -----

@@ -38,6 +38,16 @@ public:
     bool isCD = false;
     bool isEnemy = false;
 
+    template <typename Builder> static void Reflect(Builder& t) {
+        t.Field("move", &BloodStrand::move)
+            .Field("bgRenderer", &BloodStrand::bgRenderer)
+            .Field("bloodStrand", &BloodStrand::bloodStrand)
+            .Field("cdMask", &BloodStrand::cdMask)
+            .Field("cdOriginWidth", &BloodStrand::cdOriginWidth)
+            .Field("originWidth", &BloodStrand::originWidth)
+            .Field("originHeight", &BloodStrand::originHeight);
+    }
+
     // The layout last drawn, as the sprites are set from it.
     struct Layout {
         float fillWidth = 0;
