@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "game/app/GameTimer.h"
@@ -22,11 +23,6 @@
 #include "game/battle/UnitHooks.h"
 #include "game/data/IDS.h"
 #include "game/ui/BloodStrand.h"
-
-#if __has_include("engine/nav/NavMeshAgent.h")
-#include "engine/nav/NavMeshAgent.h"
-#define CD_UNIT_HAS_NAV 1
-#endif
 
 using engine::Vector3;
 
@@ -60,11 +56,9 @@ engine::Routine TurnTowards(engine::Ref<engine::Transform> t, Vector3 point) {
     }
 }
 
-#ifdef CD_UNIT_HAS_NAV
 bool AgentStopped(engine::NavMeshAgent* a) {
     return a->isStopped();
 }
-#endif
 
 } // namespace
 
@@ -103,18 +97,12 @@ float SoldierBase::RunSpeed() const {
 
 void SoldierBase::SetMoveSpeedRate(float v) {
     moveSpeedRate = v;
-#ifdef CD_UNIT_HAS_NAV
     if (engine::NavMeshAgent* a = Agent())
         a->SetSpeed(RunSpeed() * moveSpeedRate);
-#endif
 }
 
 engine::NavMeshAgent* SoldierBase::Agent() const {
-#ifdef CD_UNIT_HAS_NAV
     return agent.get();
-#else
-    return nullptr;
-#endif
 }
 
 float SoldierBase::MpCost() const {
@@ -212,9 +200,7 @@ void SoldierBase::SetState(ERoleState v) {
 // ----- Life cycle -----
 
 void SoldierBase::Awake() {
-#ifdef CD_UNIT_HAS_NAV
     agent = GetComponent<engine::NavMeshAgent>();
-#endif
     collider = GetComponent<engine::CapsuleCollider>();
     SoldierAnimBase* found = GetComponentInChildren<SoldierAnimBase>(true);
     if (!found) {
@@ -796,17 +782,12 @@ bool SoldierBase::CanMove(ERoleState state) const {
 }
 
 bool SoldierBase::PathPartial(Vector3 pos) const {
-#ifdef CD_UNIT_HAS_NAV
     if (engine::NavMeshAgent* a = Agent())
         return a->IsPathPartial(pos);
-#else
-    (void)pos;
-#endif
     return false;
 }
 
 void SoldierBase::Move() {
-#ifdef CD_UNIT_HAS_NAV
     engine::NavMeshAgent* a = Agent();
     if (!a)
         return;
@@ -824,7 +805,6 @@ void SoldierBase::Move() {
         a->SetVelocity(Vector3::zero());
         a->SetIsStopped(true);
     }
-#endif
 }
 
 engine::Transform* SoldierBase::TurnPart() const {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "UnitCoreFixture.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 
 using namespace unitcore_test;
@@ -235,6 +238,70 @@ TEST_F(AttackPointTest, DistanceIsPlanarToTheAttackPointWithOptionalScale) {
     me->battleData.atkRange = 4.99f;
     EXPECT_FALSE(me->InRange(target));
     EXPECT_TRUE(me->IsInFindRange(target, 5));
+}
+
+} // namespace
+
+namespace {
+
+class WalkingTest : public UnitCoreTest {
+protected:
+    void SetUp() override {
+        UnitCoreTest::SetUp();
+        engine::NavMeshGeometry g;
+        g.AddRectangle({0, 0, 0}, 30, 30);
+        std::string error;
+        ASSERT_TRUE(engine::NavMesh::Build(g, {}, &error)) << error;
+    }
+    SoldierBase* Walker(const UnitSpec& spec, RecordingAnim** adapter) {
+        world.BeginAwakeBatch();
+        engine::GameObject* go = engine::GameObject::Create("walker");
+        go->transform()->SetPosition(spec.pos);
+        go->AddComponent<engine::NavMeshAgent>();
+        engine::GameObject* child = engine::GameObject::Create("anim");
+        child->transform()->SetParent(go->transform(), false);
+        *adapter = child->AddComponent<RecordingAnim>();
+        auto* unit = go->AddComponent<SoldierBase>();
+        (*adapter)->hero = unit;
+        world.EndAwakeBatch();
+        SoldierData data;
+        data.heroId = spec.id;
+        data.battleData =
+            BattleData{spec.hp, spec.hp, spec.atk, spec.atkRange, spec.atkSpeed, spec.defense, 1};
+        unit->InitData(data, spec.enemy, false);
+        return unit;
+    }
+};
+
+TEST_F(WalkingTest, WalksToItsTargetThenAttacksAndHoldsStillWhenTheAnimationForbidsWalking) {
+    RecordingAnim* anim = nullptr;
+    auto* walker = Walker({.enemy = true, .pos = {-6, 0, 0}, .atkRange = 1}, &anim);
+    auto* target = Make({.enemy = false, .pos = {6, 0, 0}});
+    target->OnlySetOneTarget = true;
+    battle->defenceSoldiers.emplace_back(target);
+    walker->StartBattle();
+    Frames(2);
+    EXPECT_EQ(walker->State(), ERoleState::Moving);
+    EXPECT_EQ(anim->requests.back(), "Run");
+    EXPECT_FALSE(BattleManager::Contains(battle->defenceSoldiers, target)); // taken while walked to
+    EXPECT_FALSE(walker->Agent()->isStopped());
+
+    world.RunFor(12);
+    EXPECT_EQ(walker->State(), ERoleState::Attacking);
+    EXPECT_TRUE(walker->InRange(target));
+    EXPECT_FALSE(BattleManager::Contains(battle->defenceSoldiers, target));
+
+    anim->canMove = false;
+    Frames(1);
+    EXPECT_TRUE(walker->Agent()->isStopped());
+    EXPECT_EQ(walker->Agent()->velocity(), engine::Vector3::zero());
+}
+
+TEST_F(WalkingTest, MoveSpeedRateSetsTheAgentSpeed) {
+    RecordingAnim* anim = nullptr;
+    auto* walker = Walker({}, &anim);
+    walker->SetMoveSpeedRate(0.5f);
+    EXPECT_FLOAT_EQ(walker->Agent()->speed(), 0.5f); // the model's run speed (1 without a model) x rate
 }
 
 } // namespace
