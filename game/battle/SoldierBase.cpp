@@ -11,6 +11,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
 #include "game/app/GameTimer.h"
 #include "game/app/Reg.h"
 #include "game/app/Timer.h"
@@ -465,10 +467,24 @@ void SoldierBase::Destroy() {
 }
 
 void SoldierBase::FadeOut(float duration, std::function<void()> done) {
-    // The sprite's fade is drawn by the renderer from the unit's state; the timing is kept here.
-    if (!done)
+    engine::SpriteRenderer* sprite = GetComponentInChildren<engine::SpriteRenderer>(true);
+    if (!sprite) {
+        if (done)
+            Timer::Schedule(duration, std::move(done), this);
         return;
-    Timer::Schedule(duration, std::move(done), this);
+    }
+    engine::Ref<engine::SpriteRenderer> ref(sprite);
+    auto tween = engine::Tween::To([ref] { return ref ? ref->color().a : 0.0f; },
+                                   [ref](float a) {
+                                       if (engine::SpriteRenderer* s = ref.get()) {
+                                           engine::Color c = s->color();
+                                           c.a = a;
+                                           s->SetColor(c);
+                                       }
+                                   },
+                                   0.0f, duration, sprite);
+    if (done)
+        tween.OnComplete(std::move(done));
 }
 
 // ----- Attack and damage -----

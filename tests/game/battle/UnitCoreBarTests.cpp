@@ -2,6 +2,7 @@
 
 #include "UnitCoreFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/ui/BloodStrand.h"
 
 using namespace unitcore_test;
@@ -31,6 +32,31 @@ TEST_F(BarTest, HealthBarShrinksToTheLeftAndHidesWhenEmpty) {
     bar->ReduceHp(200);
     EXPECT_FLOAT_EQ(bar->currentHp, 0);
     EXPECT_FLOAT_EQ(bar->DrawnLayout().alpha, 0);
+}
+
+TEST_F(BarTest, TheLayoutIsDrawnOnTheSprites) {
+    engine::GameObject* fillGo = engine::GameObject::Create("fill");
+    fillGo->transform()->SetParent(bar->transform(), false);
+    auto* fill = fillGo->AddComponent<engine::SpriteRenderer>();
+    engine::GameObject* bgGo = engine::GameObject::Create("bg");
+    bgGo->transform()->SetParent(bar->transform(), false);
+    auto* bg = bgGo->AddComponent<engine::SpriteRenderer>();
+    bg->SetSortingOrder(4);
+    bar->bloodStrand = fill;
+    bar->bgRenderer = bg;
+    bar->Init(100, false, false);
+    bar->ReduceHp(50);
+    world.RunFor(0.35);
+    EXPECT_EQ(fill->sprite(), "blood_self");
+    EXPECT_NEAR(fill->size().x, 1.45f, 1e-4f);
+    EXPECT_NEAR(fill->size().y, 0.4f, 1e-6f);
+    EXPECT_NEAR(fillGo->transform()->localPosition().x, -0.725f, 1e-4f);
+    EXPECT_EQ(fill->sortingOrder(), 5);
+    EXPECT_NEAR(bg->size().x, 2.9f * 1.03f, 1e-4f);
+    bar->ReduceHp(50); // empty: both sprites fade out at once
+    world.RunFor(0.6);
+    EXPECT_NEAR(fill->color().a, 0, 1e-4f);
+    EXPECT_NEAR(bg->color().a, 0, 1e-4f);
 }
 
 TEST_F(BarTest, CooldownBarIsBlueWhenFullAndGreenWhileFilling) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UnitCoreFixture.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/battle/HeroSkillInfo.h"
 #include "game/battle/TownAttribute.h"
 #include "game/player/AttributeData.h"
@@ -185,15 +186,23 @@ TEST_F(UnitDeathTest, LethalHitMarksDeadAndDiesOnTheNextFrameExactlyOnce) {
     EXPECT_EQ(deadEvents, 1);
 }
 
-TEST_F(UnitDeathTest, ObjectGoesAfterItsDeathTime) {
+TEST_F(UnitDeathTest, ObjectGoesAfterItsDeathTimeAndItsSpriteFadesOut) {
     struct Case {
         bool hasDieAni;
+        bool withSprite;
         float gone; // seconds after the Die state
     };
-    for (const Case c : {Case{true, 1.0f}, Case{false, 0.25f}}) {
-        SCOPED_TRACE(c.hasDieAni);
+    for (const Case c : {Case{true, false, 1.0f}, Case{false, false, 0.25f}, Case{true, true, 1.0f},
+                         Case{false, true, 0.25f}}) {
+        SCOPED_TRACE(testing::Message() << c.hasDieAni << c.withSprite);
         auto* attacker = Make({.enemy = false});
         auto* target = Make({.enemy = true, .hp = 10});
+        engine::SpriteRenderer* sprite = nullptr;
+        if (c.withSprite) {
+            engine::GameObject* look = engine::GameObject::Create("look");
+            look->transform()->SetParent(target->transform(), false);
+            sprite = look->AddComponent<engine::SpriteRenderer>();
+        }
         target->hasDieAni = c.hasDieAni;
         target->StartBattle();
         engine::Ref<SoldierBase> ref(target);
@@ -201,6 +210,9 @@ TEST_F(UnitDeathTest, ObjectGoesAfterItsDeathTime) {
         Frames(1); // Die, then End
         world.RunFor(c.gone - 0.1f);
         EXPECT_TRUE(ref);
+        if (sprite) {
+            EXPECT_LT(sprite->color().a, 1.0f);
+        }
         world.RunFor(0.2f);
         EXPECT_FALSE(ref);
     }
