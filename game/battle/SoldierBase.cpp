@@ -11,6 +11,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/app/GameTimer.h"
@@ -24,6 +26,7 @@
 #include "game/battle/UnitCoreTypes.h"
 #include "game/battle/UnitHooks.h"
 #include "game/data/IDS.h"
+#include "game/data/StateResRef.h"
 #include "game/ui/BloodStrand.h"
 
 using engine::Vector3;
@@ -245,9 +248,16 @@ void SoldierBase::InitData(const SoldierData& data, bool enemySide, bool /*isRef
         bar->Init(battleData.hp, isEnemy, false);
 }
 
-void SoldierBase::ApplySkin(bool /*enemySide*/) {
-    // The side materials are chosen on the "MatSkin" resource references of the template once the renderer's
-    // material lookup is available to the battle.
+void SoldierBase::ApplySkin(bool enemySide) {
+    for (StateResRef* ref : GetComponentsInChildren<StateResRef>(true)) {
+        if (ref->StateTag() != "MatSkin")
+            continue;
+        std::shared_ptr<engine::Material> mat = ref->Get<engine::Material>(enemySide ? "enemy" : "hero");
+        if (!mat)
+            continue;
+        if (auto* renderer = ref->GetComponent<engine::Renderer>())
+            renderer->SetMaterial(std::move(mat));
+    }
 }
 
 void SoldierBase::SetSkin_Hero_EB() {

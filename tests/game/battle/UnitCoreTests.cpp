@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "UnitCoreFixture.h"
+#include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/HeroSkillInfo.h"
 #include "game/battle/TownAttribute.h"
+#include "game/data/StateResRef.h"
 #include "game/player/AttributeData.h"
 #include "game/ui/BloodStrand.h"
 
@@ -156,6 +158,28 @@ TEST_F(UnitStateMachineTest, AttributeTotalsRaiseTheirUnitClass) {
     EXPECT_FLOAT_EQ(summon->battleData.hp, 200);
     EXPECT_FLOAT_EQ(soldier->battleData.hp, 100);
     EXPECT_FLOAT_EQ(soldier->battleData.atk, 10);
+}
+
+TEST_F(UnitStateMachineTest, SkinTakesTheSidesMaterialOnMatSkinReferences) {
+    auto hero = std::make_shared<engine::Material>("hero");
+    auto enemy = std::make_shared<engine::Material>("enemy");
+    engine::GameObject* go = engine::GameObject::Create("unit");
+    engine::Renderer* skins[2];
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* part = engine::GameObject::Create("part");
+        part->transform()->SetParent(go->transform(), false);
+        skins[i] = part->AddComponent<engine::SpriteRenderer>();
+        auto* ref = part->AddComponent<StateResRef>();
+        ref->stateTag = i == 0 ? "MatSkin" : "Other";
+        ref->datas = {{"hero", hero}, {"enemy", enemy}};
+    }
+    auto* unit = go->AddComponent<SoldierBase>();
+    SoldierData data;
+    unit->InitData(data, true, false);
+    EXPECT_EQ(skins[0]->sharedMaterial(), enemy);
+    EXPECT_EQ(skins[1]->sharedMaterial(), nullptr);
+    unit->SetSkin_Hero_EB();
+    EXPECT_EQ(skins[0]->sharedMaterial(), hero);
 }
 
 using UnitDeathTest = UnitCoreTest;
