@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Event.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+// A selectable that raises onClick on a left click while interactable.
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    // Raised by a click (and by Press) while the button is active and interactable.
+    Event<> onClick;
+
+    void OnPointerClick(PointerEventData& eventData) override;
+    // What a click does, for code that presses the button itself.
+    void Press();
+};
+
+} // namespace engine
