@@ -1,4 +1,5 @@
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/core/GameObject.h"
 
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"

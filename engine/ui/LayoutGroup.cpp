@@ -1,4 +1,5 @@
 #include "engine/ui/LayoutGroup.h"
+#include "engine/core/GameObject.h"
 
 #include <algorithm>
 

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -120,9 +122,17 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 }
 
 Rect RectTransform::rect() const {
-    Vector2 ps = ParentSize();
-    Vector2 size{ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-                 ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    Vector2 size;
+    if (Canvas* c = gameObject() ? gameObject()->GetComponent<Canvas>() : nullptr;
+        c && c->enabled() && c->isRootCanvas()) {
+        // A root canvas is always the size of the screen, even before its first update.
+        float f = c->scaleFactor();
+        size = {static_cast<float>(Screen::width()) / f, static_cast<float>(Screen::height()) / f};
+    } else {
+        Vector2 ps = ParentSize();
+        size = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    }
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 

@@ -129,6 +129,10 @@ void ScrollRect::SetNormalizedOnAxis(float value, int axis) {
     float range = At(content.size(), axis) - At(view.size(), axis);
     if (range <= 0)
         return;
+    if (!hasPrev_) {
+        prevPosition_ = c->anchoredPosition();
+        hasPrev_ = true;
+    }
     float target = At(view.min, axis) - value * range;
     float delta = target - At(content.min, axis);
     // Content moves in its parent's units; the viewport's local units match them unless scaled apart.
@@ -176,8 +180,9 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
         return;
     if (RectTransform* c = content_.get())
         LayoutRebuilder::ForceRebuildLayoutImmediate(c);
+    // From where the finger went down, so the content stays under it instead of losing the threshold.
     pointerStartLocal_ = {};
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewport(), e.position, pointerStartLocal_);
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewport(), e.pressPosition, pointerStartLocal_);
     contentStartPosition_ = content_->anchoredPosition();
     dragging_ = true;
 }
