@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/app/Boot.h"
 
 namespace desktop {
@@ -22,6 +23,7 @@ int RunGame(const Options& options) {
     InstallDesktopHost();
     Boot::CreateStartScene(world);
 
+    int code = 0;
     if (options.headless) {
         if (options.seconds) {
             world.RunFor(*options.seconds);
@@ -29,9 +31,12 @@ int RunGame(const Options& options) {
             while (!world.quitRequested())
                 world.Step(engine::World::kFixedStep);
         }
-        return 0;
+    } else {
+        code = RunWindow(world, options);
     }
-    return RunWindow(world, options);
+    // Preferences changed since the last save point are written when the game ends.
+    engine::PlayerPrefs::Close();
+    return code;
 }
 
 } // namespace desktop

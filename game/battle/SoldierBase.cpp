@@ -1,0 +1,881 @@
+#include "game/battle/SoldierBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "game/app/GameTimer.h"
+#include "game/app/Reg.h"
+#include "game/app/Timer.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/BuffBase.h"
+#include "game/battle/EmptyAnim.h"
+#include "game/battle/HeroSkillInfo.h"
+#include "game/battle/SoldierAnimBase.h"
+#include "game/battle/UnitHooks.h"
+#include "game/data/IDS.h"
+#include "game/ui/BloodStrand.h"
+
+#if __has_include("engine/physics/CapsuleCollider.h")
+#include "engine/physics/CapsuleCollider.h"
+#define CD_UNIT_HAS_PHYSICS 1
+#endif
+#if __has_include("engine/nav/NavMeshAgent.h")
+#include "engine/nav/NavMeshAgent.h"
+#define CD_UNIT_HAS_NAV 1
+#endif
+
+using engine::Vector3;
+
+namespace {
+
+constexpr float kTurnTime = 0.1f;
+constexpr float kDieFadeTime = 0.9f;
+constexpr float kQuickFadeTime = 0.25f;
+constexpr float kDestroyDelay = 1.0f;
+constexpr float kDeathEffectDelay = 1.0f;
+constexpr float kAutoSkillSpacing = 2.0f;
+constexpr int kRandomPickCount = 6;
+constexpr const char* kHitEffect = "Injured_KnifeLight_Effect";
+
+// Turns t to face point over kTurnTime.
+engine::Routine TurnTowards(engine::Ref<engine::Transform> t, Vector3 point) {
+    if (!t)
+        co_return;
+    const engine::Quaternion from = t->rotation();
+    Vector3 dir = point - t->position();
+    if (dir.sqrMagnitude() < 1e-10f)
+        co_return;
+    const engine::Quaternion to = engine::Quaternion::LookRotation(dir.normalized(), Vector3::up());
+    float elapsed = 0;
+    while (elapsed < kTurnTime) {
+        co_await engine::NextFrame{};
+        if (!t)
+            co_return;
+        elapsed += engine::Time::deltaTime();
+        t->SetRotation(engine::Quaternion::Slerp(from, to, std::min(1.0f, elapsed / kTurnTime)));
+    }
+}
+
+#ifdef CD_UNIT_HAS_NAV
+bool AgentStopped(engine::NavMeshAgent* a) {
+    return a->isStopped();
+}
+#endif
+
+} // namespace
+
+SoldierBase::SoldierBase() = default;
+SoldierBase::~SoldierBase() = default;
+
+// ----- Properties -----
+
+float SoldierBase::Atk() const {
+    float a = battleData.atk;
+    for (IAttackBuffer* b : GetBuffsByType<IAttackBuffer>())
+        a = b->Handle(battleData.atk, a);
+    return a;
+}
+
+float SoldierBase::AtkSpeed() const {
+    float s = 1;
+    for (IAttackSpeedBuffer* b : GetBuffsByType<IAttackSpeedBuffer>())
+        s += b->Handle();
+    return battleData.atkSpeed / s;
+}
+
+float SoldierBase::Defense() const {
+    float d = battleData.defense;
+    for (IDefenseBuffer* b : GetBuffsByType<IDefenseBuffer>())
+        d = b->Handle(battleData.defense, d);
+    return d;
+}
+
+float SoldierBase::RunSpeed() const {
+    return soldierModel ? soldierModel->runSpeed : 1.0f;
+}
+
+void SoldierBase::SetMoveSpeedRate(float v) {
+    moveSpeedRate = v;
+#ifdef CD_UNIT_HAS_NAV
+    if (engine::NavMeshAgent* a = Agent())
+        a->SetSpeed(RunSpeed() * moveSpeedRate);
+#endif
+}
+
+engine::NavMeshAgent* SoldierBase::Agent() const {
+#ifdef CD_UNIT_HAS_NAV
+    return agent.get();
+#else
+    return nullptr;
+#endif
+}
+
+float SoldierBase::MpCost() const {
+    return heroSkillInfo ? heroSkillInfo->mpCost : 0.0f;
+}
+
+void SoldierBase::SetEnemy(SoldierBase* e) {
+    m_enemy = e;
+    if (e)
+        enemyPos = e->AttackPos(this);
+}
+
+SoldierAnimBase* SoldierBase::Anim() const {
+    return anim.get();
+}
+
+BloodStrand* SoldierBase::Bar() const {
+    return bloodStrand.get();
+}
+
+std::vector<BuffBase*> SoldierBase::AllBuff() const {
+    std::vector<BuffBase*> out;
+    for (const BuffEntry& e : buffs)
+        for (const auto& ref : e.list)
+            if (BuffBase* b = ref.get())
+                out.push_back(b);
+    return out;
+}
+
+const SoldierBase::BuffEntry* SoldierBase::FindBuffEntry(std::type_index type) const {
+    for (const BuffEntry& e : buffs)
+        if (e.type == type)
+            return &e;
+    return nullptr;
+}
+
+void SoldierBase::CheckBufferInterface(bool isInterface) {
+    if (!isInterface)
+        engine::Log::Error("必须是buff接口");
+}
+
+// ----- State machine -----
+
+void SoldierBase::SetState(ERoleState v) {
+    if (v == m_state)
+        return;
+    switch (m_state) {
+    case ERoleState::Attacking:
+        OnAttackEnd(v);
+        break;
+    case ERoleState::Moving:
+        OnMovedEnd(v);
+        break;
+    case ERoleState::FindTarget:
+        OnFindTargetEnd(v);
+        break;
+    default:
+        break;
+    }
+    m_state = v;
+    switch (v) {
+    case ERoleState::None:
+    case ERoleState::End:
+        eventingUpdate = nullptr;
+        break;
+    case ERoleState::FindTarget:
+        eventingUpdate = &SoldierBase::OnFindTarget;
+        OnStartFindTarget();
+        break;
+    case ERoleState::Moving:
+        eventingUpdate = &SoldierBase::OnMoving;
+        OnStartMove();
+        break;
+    case ERoleState::Attacking:
+        eventingUpdate = &SoldierBase::OnAttacking;
+        OnAttackEnter();
+        break;
+    case ERoleState::InSkill:
+        break;
+    case ERoleState::Wining:
+        eventingUpdate = nullptr;
+        OnWining();
+        break;
+    case ERoleState::Loser:
+        eventingUpdate = nullptr;
+        OnLoser();
+        break;
+    case ERoleState::Die:
+        eventingUpdate = nullptr;
+        OnDie();
+        break;
+    }
+}
+
+// ----- Life cycle -----
+
+void SoldierBase::Awake() {
+#ifdef CD_UNIT_HAS_NAV
+    agent = GetComponent<engine::NavMeshAgent>();
+#endif
+#ifdef CD_UNIT_HAS_PHYSICS
+    collider = GetComponent<engine::CapsuleCollider>();
+#endif
+    SoldierAnimBase* found = GetComponentInChildren<SoldierAnimBase>(true);
+    if (!found) {
+        auto* empty = gameObject()->AddComponent<EmptyAnim>();
+        empty->SetHero(this);
+        found = empty;
+    }
+    anim = found;
+    buffs.clear();
+}
+
+void SoldierBase::Reset() {
+    if (!bloodStrand)
+        bloodStrand = GetComponentInChildren<BloodStrand>(true);
+}
+
+Vector3 SoldierBase::center() const {
+    Vector3 p = transform()->position();
+#ifdef CD_UNIT_HAS_PHYSICS
+    if (engine::CapsuleCollider* c = collider.get())
+        p += Vector3::up() * (c->height() * 0.5f * transform()->lossyScale().x);
+#endif
+    return p;
+}
+
+float SoldierBase::radius() const {
+#ifdef CD_UNIT_HAS_PHYSICS
+    if (engine::CapsuleCollider* c = collider.get())
+        return c->radius();
+#endif
+    return 0;
+}
+
+void SoldierBase::InitData(const SoldierData& data, bool enemySide, bool /*isRefresh*/) {
+    soldierModel = data.soldierModel;
+    isEnemy = enemySide;
+    soldierData = data;
+    battleData = data.battleData;
+    ApplySkin(isEnemy);
+    transform()->SetLocalScale(Vector3::one());
+    moveTarget.Reset();
+    SetEnemy(nullptr);
+    if (BloodStrand* bar = Bar())
+        bar->Init(battleData.hp, isEnemy, false);
+}
+
+void SoldierBase::ApplySkin(bool /*enemySide*/) {
+    // The side materials are chosen on the "MatSkin" resource references of the template once the renderer's
+    // material lookup is available to the battle.
+}
+
+void SoldierBase::SetSkin_Hero_EB() {
+    ApplySkin(false);
+}
+
+void SoldierBase::SetSkin_Enemy_EB() {
+    ApplySkin(true);
+}
+
+void SoldierBase::StartBattle() {
+    isDead = false;
+    dieStarted_ = false;
+    if (m_state == ERoleState::None)
+        SetState(ERoleState::FindTarget);
+    if (!isEnemy)
+        SetAttributeData();
+    GameTimer::TimeHandle* handle = GameTimer::Timer::StartByFrame(2);
+    engine::Ref<SoldierBase> self(this);
+    handle->onEnd.Subscribe([self](GameTimer::TimeHandle&) {
+        if (SoldierBase* s = self.get(); s && !s->gameObject()->IsDestroying())
+            s->PassiveSkill();
+    });
+    if (isTarget)
+        if (BattleManager* bm = BattleManager::Current())
+            BattleManager::AddUnique(isEnemy ? bm->attackSoldiers : bm->defenceSoldiers, this);
+}
+
+void SoldierBase::SetAttributeData() {
+    BattleManager* bm = BattleManager::Current();
+    const ::TownAttribute town = bm ? bm->TownAttribute() : ::TownAttribute{};
+    auto A = [bm](AttributeType t) { return bm ? bm->GetAttributeByType(t) : 0.0f; };
+    float hpR = town.hpRate;
+    float atkR = town.atkRate;
+    float defR = town.defenseRate;
+    float cdR = town.reduceCDRate;
+    float rangeMul = 1;
+    float speedDiv = 1;
+    const int id = soldierData.heroId;
+    if (IDS::Wall(id)) {
+        battleData.hp = battleData.hp + A(AttributeType::CastleTotalHpAdd);
+        battleData.maxHp = battleData.hp;
+        hpR += A(AttributeType::CastleHpAddRate);
+        defR += A(AttributeType::CastleDefense);
+    } else if (IDS::WallArcher(id)) {
+        atkR += A(AttributeType::ArcherDamage);
+        rangeMul = 1 + A(AttributeType::ArcherAttackRange);
+        speedDiv = 1 + A(AttributeType::ArcherAttackSpeed);
+    } else if (IDS::Hero(id)) {
+        atkR += A(AttributeType::HeroDamage);
+        cdR += A(AttributeType::HeroCoolDown);
+    } else if (IDS::SummonedUnit(id)) {
+        atkR += A(AttributeType::SummonedUnitDamage);
+        hpR += A(AttributeType::SummonedUnitHp);
+        defR += A(AttributeType::SummonedUnitDefense);
+    }
+    const ArmyType key = static_cast<ArmyType>(id);
+    auto add = [key](const std::map<ArmyType, float>& m, float& rate) {
+        if (auto it = m.find(key); it != m.end())
+            rate += it->second;
+    };
+    add(town.specific_HpRate, hpR);
+    battleData.hp = battleData.hp * (1 + hpR);
+    battleData.maxHp = battleData.hp;
+    add(town.specific_atkRate, atkR);
+    battleData.atk = battleData.atk * (1 + atkR);
+    add(town.specific_DefenseRate, defR);
+    battleData.defense = battleData.defense * (1 + defR);
+    add(town.specific_ReduceCDRate, cdR);
+    battleData.cdRate = battleData.cdRate + cdR;
+    battleData.atkRange = battleData.atkRange * rangeMul;
+    battleData.atkSpeed = battleData.atkSpeed / speedDiv;
+    if (BloodStrand* bar = Bar()) {
+        if (bar->isCD)
+            bar->Init(battleData.cdRate * (heroSkillInfo ? heroSkillInfo->cd : 0.0f), isEnemy, true);
+        else
+            bar->Init(battleData.maxHp, isEnemy, false);
+    }
+}
+
+void SoldierBase::Update() {
+    if (m_state != ERoleState::None)
+        SkillStep();
+    if (eventingUpdate)
+        (this->*eventingUpdate)();
+    if (Agent())
+        Move();
+}
+
+void SoldierBase::SkillStep() {
+    BloodStrand* bar = Bar();
+    const int id = soldierData.heroId;
+    BattleManager* bm = BattleManager::Current();
+    if (Core::Reg::IsAutoBattle && bar && bar->isCD && bar->IsFull() && IDS::IsHero(id) && heroSkillInfo &&
+        UnitHooks::currentMp && UnitHooks::currentMp() >= MpCost()) {
+        SoldierBase* e = Enemy();
+        const float now = engine::Time::time();
+        if ((IDS::NonRemote(id) || (e && InRange(e))) &&
+            (!bm || now - bm->preSkillTime > kAutoSkillSpacing)) {
+            ReleaseSkill(0, MpCost());
+            if (bm)
+                bm->preSkillTime = now;
+            return;
+        }
+    }
+    if (bar && bar->isCD)
+        bar->ReduceHp(-engine::Time::deltaTime());
+}
+
+void SoldierBase::CheckReleaseSkill(int index) {
+    BloodStrand* bar = Bar();
+    if (bar && !bar->IsFull()) {
+        if (UnitHooks::showTip)
+            UnitHooks::showTip("Skill On CoolDown");
+        return;
+    }
+    const float mp = UnitHooks::currentMp ? UnitHooks::currentMp() : 0.0f;
+    if (mp < MpCost()) {
+        if (UnitHooks::showTip)
+            UnitHooks::showTip("Mp not enough");
+        return;
+    }
+    ReleaseSkill(index, MpCost());
+}
+
+void SoldierBase::ReleaseSkill(int index, float mpCost) {
+    if (UnitHooks::spendMp)
+        UnitHooks::spendMp(mpCost);
+    if (BloodStrand* bar = Bar())
+        bar->ReduceHp(bar->totalHp);
+    if (SoldierAnimBase* a = Anim())
+        a->ReleaseSkill(index);
+}
+
+void SoldierBase::GameOver(bool b) {
+    if (m_state == ERoleState::End)
+        return;
+    SetState(b ? ERoleState::Wining : ERoleState::Loser);
+}
+
+void SoldierBase::OnWining() {
+    if (SoldierAnimBase* a = Anim())
+        a->Win();
+    SetState(ERoleState::End);
+    Towards(true);
+}
+
+void SoldierBase::OnLoser() {
+    if (SoldierAnimBase* a = Anim())
+        a->Loser();
+    SetState(ERoleState::End);
+    Towards(true);
+}
+
+void SoldierBase::Sleep(float time) {
+    if (SoldierAnimBase* a = Anim())
+        a->Sleep();
+    engine::Ref<SoldierAnimBase> adapter(Anim());
+    Timer::Schedule(
+        time,
+        [adapter] {
+            if (SoldierAnimBase* a = adapter.get())
+                a->AwakeFromSleep();
+        },
+        this);
+}
+
+// ----- Death -----
+
+void SoldierBase::SetDieState() {
+    // A unit dies once: a second lethal hit before the Die state would hand the unit to the battle controller
+    // (and pay its rewards) a second time.
+    if (dieStarted_)
+        return;
+    dieStarted_ = true;
+    isDead = true;
+    const int modelId = soldierModel ? soldierModel->id : soldierData.heroId;
+    if (modelId < 10001) {
+        engine::Ref<SoldierBase> self(this);
+        Timer::Schedule(
+            kDeathEffectDelay,
+            [self] {
+                SoldierBase* s = self.get();
+                if (!s || !UnitHooks::showEffect)
+                    return;
+                UnitHooks::showEffect(s->isEnemy ? "deathEnemyEffect" : "deathEffect",
+                                      s->transform()->position(), nullptr, s->transform()->localScale().x);
+            },
+            this);
+    }
+    Timer::Schedule(
+        0, [this] { SetState(ERoleState::Die); }, this);
+}
+
+void SoldierBase::OnDie() {
+    onDeadEvent();
+    if (BattleManager* bm = BattleManager::Current())
+        bm->OnDie(this);
+    SetState(ERoleState::End);
+    if (hasDieAni) {
+        if (SoldierAnimBase* a = Anim())
+            a->Die();
+        Destroy();
+        FadeOut(kDieFadeTime, {});
+    } else {
+        engine::Ref<engine::GameObject> go(gameObject());
+        FadeOut(kQuickFadeTime, [go] {
+            if (engine::GameObject* g = go.get())
+                engine::Destroy(g);
+        });
+    }
+}
+
+void SoldierBase::Destroy() {
+    StopAllCoroutines();
+    engine::Destroy(gameObject(), kDestroyDelay);
+}
+
+void SoldierBase::FadeOut(float duration, std::function<void()> done) {
+    // The sprite's fade is drawn by the renderer from the unit's state; the timing is kept here.
+    if (!done)
+        return;
+    Timer::Schedule(duration, std::move(done), this);
+}
+
+// ----- Attack and damage -----
+
+bool SoldierBase::CanBeHit() const {
+    return m_state != ERoleState::Wining && m_state != ERoleState::Die && m_state != ERoleState::End;
+}
+
+void SoldierBase::Attack(Damage damage) {
+    AttackForTarget(Enemy(), std::move(damage), false);
+}
+
+Damage SoldierBase::CalculationDamage(Damage damage) {
+    if (!damage.valid) {
+        // Ordinary hits take the buffed attack, so attack buffs change what the unit deals.
+        BattleData data = battleData;
+        data.atk = Atk();
+        damage = DamageCalculation::CreateDamage(this, data);
+    }
+    DamageStateProcessingResult s;
+    for (IAttackPreBuffer* b : GetBuffsByType<IAttackPreBuffer>())
+        b->Handle(damage, s);
+    damage.atk = damage.atk * (1 + s.upAtk_percentage) + s.upAtk_value;
+    return damage;
+}
+
+int SoldierBase::AttackForTarget(SoldierBase* target, Damage damage, bool unCheckState) {
+    if (!unCheckState && m_state != ERoleState::Attacking)
+        return 0;
+    if (!target || !target->CanBeHit())
+        return 0;
+    damage = CalculationDamage(std::move(damage));
+    const bool self = !isEnemy;
+    const int id = soldierData.heroId;
+    engine::Ref<SoldierBase> attacker(this);
+    damage.delayResult = [self, id, attacker](const DamageCalculation::CalResult& r) {
+        if (!UnitHooks::addStats)
+            return;
+        SoldierBase* a = attacker.get();
+        UnitHooks::addStats(self, id, r.reduceHp, a ? a->Atk() : 0.0f);
+    };
+    if (UnitHooks::showEffect)
+        UnitHooks::showEffect(kHitEffect, target->AttackPos(this), nullptr, transform()->localScale().x);
+    return target->Injured(std::move(damage));
+}
+
+int SoldierBase::Injured(Damage damage) {
+    // Health at 0 means the death has begun: further hits are refused, so the death and its rewards happen
+    // once.
+    if (isDead || battleData.hp <= 0)
+        return 0;
+    DamageStateProcessingResult pre;
+    {
+        auto snapshot = GetBuffsByType<IInjurePreBuffer>();
+        for (IInjurePreBuffer* b : snapshot)
+            b->Handle(damage, pre);
+    }
+    const DamageCalculation::CalResult provisional = DamageCalculation::OnDamage(this, damage, pre);
+    // The final reduction starts from what the pre stage wrote, so a shield's reduction reaches the amount
+    // taken; the post buffers adjust it further.
+    DamageStateProcessingResult post = pre;
+    {
+        auto snapshot = GetBuffsByType<IInjurePostBuffer>();
+        for (IInjurePostBuffer* b : snapshot)
+            b->Handle(damage, provisional, post);
+    }
+    const DamageCalculation::CalResult result = DamageCalculation::OnDamage(this, damage, post);
+    if (result.reduceHp <= 0)
+        return 0;
+    BloodStrand* bar = Bar();
+    if (bar && bar->gameObject()->activeSelf()) {
+        bar->ShowBloodProgress();
+        bar->HideBloodProgress(5);
+    }
+    battleData.hp = std::max(0.0f, battleData.hp - result.reduceHp);
+    if (damage.delayResult)
+        damage.delayResult(result);
+    InjuredEffect();
+    if (bar)
+        bar->ReduceHp(result.reduceHp);
+    if (UnitHooks::onReduceHp)
+        UnitHooks::onReduceHp(this, result.reduceHp, result.crit);
+    if (battleData.hp <= 0)
+        SetDieState();
+    if (!IDS::Wall(soldierData.heroId) && UnitHooks::playInjuredSound)
+        UnitHooks::playInjuredSound(this);
+    return static_cast<int>(result.reduceHp);
+}
+
+void SoldierBase::InjuredEffect() {
+    if (SoldierAnimBase* a = Anim())
+        a->Injured();
+}
+
+bool SoldierBase::OnEnemyAOEInjured(Vector3 centre, float range, Damage damage) {
+    if (Vector3::Distance(centre, transform()->position()) > range)
+        return false;
+    if (SoldierBase* role = damage.damageRole.get())
+        role->AttackForTarget(this, damage, true);
+    return true;
+}
+
+// ----- Targeting -----
+
+std::vector<engine::Ref<SoldierBase>>* SoldierBase::OwnSideList(const SoldierBase* e) {
+    BattleManager* bm = BattleManager::Current();
+    return bm ? &bm->SideListOf(e) : nullptr;
+}
+
+std::vector<SoldierBase*> SoldierBase::GetAllEnemy() {
+    std::vector<SoldierBase*> out;
+    if (BattleManager* bm = BattleManager::Current())
+        for (const auto& ref : bm->OpposingListOf(this))
+            if (SoldierBase* s = ref.get())
+                out.push_back(s);
+    if (SoldierBase* e = Enemy())
+        out.push_back(e);
+    return out;
+}
+
+Vector3 SoldierBase::AttackPos(SoldierBase* hero) {
+    const Vector3 c = center();
+    Vector3 point = c;
+    if (hero) {
+        Vector3 d = hero->transform()->position() - c;
+        d.y = 0;
+        if (d.sqrMagnitude() > 1e-12f)
+            point = c + d.normalized() * radius();
+        const int id = hero->soldierData.heroId;
+        if ((IDS::Hero(id) || IDS::WallArcher(id)) && UnitHooks::cameraForward) {
+            const Vector3 v = -UnitHooks::cameraForward().normalized();
+            const float height = UnitHooks::wallHeight ? UnitHooks::wallHeight() : 0.0f;
+            if (std::fabs(v.y) > 1e-6f)
+                point = point + v * ((height - point.y) / v.y);
+        }
+    }
+    return point;
+}
+
+float SoldierBase::Dis_Pow2(SoldierBase* heroBase, Vector3 source, Vector3 scale) {
+    if (source == Vector3::zero())
+        source = transform()->position();
+    Vector3 d = heroBase->AttackPos(this) - source;
+    d.y = 0;
+    if (scale == Vector3::zero())
+        scale = Vector3::one();
+    d = Vector3::Scale(d, scale);
+    return d.x * d.x + d.z * d.z;
+}
+
+bool SoldierBase::InRange(SoldierBase* heroBase) {
+    const float r = battleData.atkRange;
+    return Dis_Pow2(heroBase) <= r * r;
+}
+
+bool SoldierBase::IsInFindRange(SoldierBase* heroBase, float findRange) {
+    return Dis_Pow2(heroBase) <= findRange * findRange;
+}
+
+bool SoldierBase::CheckAttackAble(AttackUnitType attackUnit) const {
+    const bool ground = unitType == AttackUnitType::Plane || unitType == AttackUnitType::PlaneTower;
+    const bool raised = attackUnit == AttackUnitType::Fly || attackUnit == AttackUnitType::WallUp ||
+                        attackUnit == AttackUnitType::HighTower;
+    return !(ground && raised);
+}
+
+SoldierBase* SoldierBase::FindTargetByDis(const std::vector<SoldierBase*>& list,
+                                          const std::function<bool(SoldierBase*)>& filter) {
+    SoldierBase* best = nullptr;
+    float bestDis = std::numeric_limits<float>::max();
+    for (SoldierBase* c : list) {
+        if (!c || (filter && !filter(c)) || !CheckAttackAble(c->unitType))
+            continue;
+        const float d = Dis_Pow2(c);
+        if (d < bestDis) {
+            bestDis = d;
+            best = c;
+        }
+    }
+    return best;
+}
+
+SoldierBase* SoldierBase::FindTargetByDisRandom(const std::vector<SoldierBase*>& list,
+                                                const std::function<bool(SoldierBase*)>& filter) {
+    std::vector<std::pair<float, SoldierBase*>> kept;
+    for (SoldierBase* c : list) {
+        if (!c || (filter && !filter(c)) || !InRange(c))
+            continue;
+        kept.emplace_back(Dis_Pow2(c, {}, Vector3(1, 1, 0.3f)), c);
+    }
+    if (kept.empty())
+        return nullptr;
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int n = std::min(static_cast<int>(kept.size()), kRandomPickCount);
+    return kept[static_cast<size_t>(engine::Random::Range(0, n))].second;
+}
+
+void SoldierBase::FindLogic() {
+    SetEnemy(FindTargetByDis(GetAllEnemy()));
+    SoldierBase* e = Enemy();
+    if (e && IDS::Wall(e->soldierData.heroId)) {
+        SoldierBase* other =
+            FindTargetByDis(GetAllEnemy(), [](SoldierBase* c) { return !IDS::Wall(c->soldierData.heroId); });
+        if (other && InRange(other))
+            SetEnemy(other);
+    }
+}
+
+void SoldierBase::RemoveEnemyForBattleManager(SoldierBase* e) {
+    if (!e || !e->OnlySetOneTarget)
+        return;
+    if (auto* list = OwnSideList(e))
+        BattleManager::RemoveFrom(*list, e);
+}
+
+void SoldierBase::AddEnemyForBattleManager(SoldierBase* e) {
+    // A dead unit has already left its list for good; putting it back would keep a battle from ending.
+    if (!e || !e->OnlySetOneTarget || e->isDead)
+        return;
+    if (auto* list = OwnSideList(e))
+        BattleManager::AddUnique(*list, e);
+}
+
+void SoldierBase::OnStartFindTarget() {
+    if (SoldierAnimBase* a = Anim())
+        a->Idle();
+}
+
+void SoldierBase::OnFindTarget() {
+    SoldierBase* old = Enemy();
+    FindLogic();
+    SoldierBase* now = Enemy();
+    if (now != old) {
+        AddEnemyForBattleManager(old);
+        RemoveEnemyForBattleManager(now);
+    }
+    if (!now)
+        return;
+    if (InRange(now)) {
+        if (m_state != ERoleState::Attacking)
+            SetState(ERoleState::Attacking);
+    } else if (Agent()) {
+        moveTarget = now->transform();
+        SetState(ERoleState::Moving);
+    }
+    Towards(true);
+}
+
+void SoldierBase::OnStartMove() {
+    if (SoldierAnimBase* a = Anim())
+        a->Run();
+    RemoveEnemyForBattleManager(Enemy());
+}
+
+void SoldierBase::OnMoving() {
+    Towards(true);
+    ERoleState next = ERoleState::FindTarget;
+    SoldierBase* e = Enemy();
+    if (e && e->State() != ERoleState::Die) {
+        if (!InRange(e)) {
+            OnFindTarget();
+            return;
+        }
+        next = ERoleState::Attacking;
+    }
+    moveTarget.Reset();
+    SetState(next);
+}
+
+void SoldierBase::OnMovedEnd(ERoleState /*next*/) {
+    AddEnemyForBattleManager(Enemy());
+}
+
+void SoldierBase::OnAttackEnter() {
+    if (SoldierAnimBase* a = Anim())
+        a->Attack();
+    Towards(true);
+    RemoveEnemyForBattleManager(Enemy());
+}
+
+void SoldierBase::OnAttackLoopPoint() {
+    SoldierBase* e = Enemy();
+    if (e && InRange(e)) {
+        OnFindTarget();
+        return;
+    }
+    // The dropped target goes back to its list, or no one else could choose it again.
+    AddEnemyForBattleManager(e);
+    moveTarget.Reset();
+    SetEnemy(nullptr);
+    SetState(ERoleState::FindTarget);
+}
+
+void SoldierBase::OnAttackEnd(ERoleState /*next*/) {
+    AddEnemyForBattleManager(Enemy());
+}
+
+// ----- Walking and turning -----
+
+bool SoldierBase::CanMove(ERoleState state) const {
+    if (state == ERoleState::Wining || state == ERoleState::Die || state == ERoleState::End)
+        return false;
+    SoldierAnimBase* a = Anim();
+    if (!a || !a->CanMove())
+        return false;
+    return !rigid;
+}
+
+bool SoldierBase::PathPartial(Vector3 pos) const {
+#ifdef CD_UNIT_HAS_NAV
+    if (engine::NavMeshAgent* a = Agent())
+        return a->IsPathPartial(pos);
+#else
+    (void)pos;
+#endif
+    return false;
+}
+
+void SoldierBase::Move() {
+#ifdef CD_UNIT_HAS_NAV
+    engine::NavMeshAgent* a = Agent();
+    if (!a)
+        return;
+    SoldierBase* e = Enemy();
+    engine::Transform* mt = moveTarget.get();
+    if ((e || mt) && CanMove(m_state)) {
+        const Vector3 dest = e ? e->AttackPos(this) : mt->position();
+        if (!(dest == a->destination())) {
+            a->SetDestination(dest);
+            a->SetSpeed(RunSpeed() * moveSpeedRate);
+        }
+        if (AgentStopped(a))
+            a->SetIsStopped(false);
+    } else if (!AgentStopped(a)) {
+        a->SetVelocity(Vector3::zero());
+        a->SetIsStopped(true);
+    }
+#endif
+}
+
+engine::Transform* SoldierBase::TurnPart() const {
+    if (engine::Transform* b = body.get())
+        return b;
+    return transform();
+}
+
+void SoldierBase::Towards(bool delay) {
+    engine::Transform* part = TurnPart();
+    Vector3 look;
+    if (SoldierBase* e = Enemy())
+        look = e->AttackPos(this);
+    else if (engine::Transform* mt = moveTarget.get())
+        look = mt->position();
+    else {
+        engine::Transform* parent = part->parent();
+        look = part->position() + (parent ? parent->forward() : Vector3::forward());
+    }
+    look.y = part->position().y;
+    if (!delay) {
+        if ((look - part->position()).sqrMagnitude() > 1e-10f)
+            part->LookAt(look, Vector3::up());
+        return;
+    }
+    if (TowardsTween)
+        StopCoroutine(TowardsTween);
+    TowardsTween = StartCoroutine(TurnTowards(engine::Ref<engine::Transform>(part), look));
+}
+
+// ----- Buffs -----
+
+void SoldierBase::AddBuff(BuffBase* buff) {
+    if (!buff)
+        return;
+    buff->Init(this);
+    for (IAddBuffPreBuffer* pre : GetBuffsByType<IAddBuffPreBuffer>())
+        pre->Handle(buff);
+    for (const std::type_index& type : buff->BufferInterfaces()) {
+        auto it =
+            std::find_if(buffs.begin(), buffs.end(), [&](const BuffEntry& e) { return e.type == type; });
+        if (it == buffs.end()) {
+            buffs.push_back(BuffEntry{type, {}});
+            it = buffs.end() - 1;
+        }
+        it->list.emplace_back(buff);
+    }
+}
+
+void SoldierBase::RemoveBuff(BuffBase* buff) {
+    for (BuffEntry& e : buffs)
+        std::erase_if(e.list, [buff](const engine::Ref<BuffBase>& r) { return r.get() == buff; });
+}

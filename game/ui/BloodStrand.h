@@ -1,0 +1,77 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+// The bar over a unit or building: a health bar, or for a placed hero the skill cooldown bar (it counts up
+// to full, which means ready). Two sprites: a background and a fill, plus the mask that uncovers a cooldown
+// fill.
+class BloodStrand : public engine::Behaviour {
+public:
+    static constexpr float kPullTowardsCamera = 10;
+    static constexpr float kTweenTime = 0.3f;
+    static constexpr float kShowTime = 0.3f;
+    static constexpr float kHideTime = 0.5f;
+    static constexpr float kCdMaskShift = -0.9125f;
+    static constexpr float kBackgroundScale = 1.03f;
+
+    // Keep the bar pulled towards the camera.
+    bool move = true;
+    engine::Ref<engine::SpriteRenderer> bgRenderer;
+    engine::Ref<engine::SpriteRenderer> bloodStrand;
+    engine::Ref<engine::SpriteRenderer> cdMask;
+    float cdOriginWidth = 10.12095f;
+    float originWidth = 2.9f;
+    float originHeight = 0.4f;
+    engine::Vector3 originLocalPos{};
+    engine::Quaternion originCamRotate{};
+    float totalHp = 0;
+    float currentHp = 0;
+    bool isCD = false;
+    bool isEnemy = false;
+
+    // The layout last drawn, as the sprites are set from it.
+    struct Layout {
+        float fillWidth = 0;
+        float fillLocalX = 0;
+        float maskScaleX = 0;
+        float maskLocalX = 0;
+        std::string fillSprite;
+        std::string bgSprite;
+        // Target opacity of both sprites (1 shown, 0 hidden).
+        float alpha = 1;
+    };
+    const Layout& DrawnLayout() const { return layout_; }
+
+    void Awake() override;
+
+    // A cooldown bar ("cd_bg", "cd_blue") or a health bar ("blood_enemy" or "blood_self") of hp, full.
+    void Init(float hp, bool isEnemy, bool isCD);
+    // Lowers the value (a negative amount refills), clamped to 0..total; a health bar that empties hides.
+    void ReduceHp(float reduce);
+    void ShowBloodProgress();
+    // Hides after delayTime seconds (at once for 0 or less); a later show cancels a pending hide.
+    void HideBloodProgress(float delayTime);
+    void Show(float duration);
+    void Hide(float duration);
+    bool IsFull() const { return totalHp <= currentHp; }
+    bool HidePending() const { return static_cast<bool>(pendingHide_); }
+
+private:
+    void Draw(float value);
+    void FadeTo(float alpha, float duration);
+    void CancelPendingHide();
+
+    Layout layout_;
+    engine::RoutineHandle pendingHide_;
+    engine::RoutineHandle valueTween_;
+    float drawnValue_ = 0;
+};

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/io/TempDataDir.h"
+#include "engine/log/Log.h"
+#include "game/app/Boot.h"
+#include "game/app/DebugCommand.h"
+#include "game/app/Launcher.h"
+#include "game/data/LevelDataModel.h"
+#include "game/data/SoldierModel.h"
+#include "game/data/Table.h"
+
+using Tessel::DebugConsole::DC;
+
+namespace {
+
+class LauncherTest : public testutil::TempDataDir {
+protected:
+    void SetUp() override {
+        TempDataDir::SetUp();
+        Launcher::ResetForNewRun();
+        DC::Reset();
+    }
+    void TearDown() override {
+        engine::Log::SetEnabled(false);
+        engine::Time::SetTimeScale(1);
+        TempDataDir::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(LauncherTest, StartUpRunsItsStepsOnceInOrder) {
+    engine::World world;
+    Boot::CreateStartScene(world);
+    const std::vector<std::string> expected{"CheckSafe",   "LevelManager.PreLoad",       "BingTable",
+                                            "BindCommand", "PlayerDataManager.InitData", "LevelManager.Init",
+                                            "SpriteManager.PreLoad", "GoHome"};
+    EXPECT_EQ(Launcher::performedSteps(), expected);
+    EXPECT_FALSE(engine::Log::Enabled()) << "the start scene switches the engine logger off";
+
+    // A second start scene in the same process does nothing more.
+    Boot::CreateStartScene(world);
+    EXPECT_EQ(Launcher::performedSteps(), expected);
+}
+
+TEST_F(LauncherTest, TablesAreRegisteredBeforeTheManagersReadThem) {
+    engine::World world;
+    Boot::CreateStartScene(world);
+    ASSERT_NE(Tessel::Table::Table<SoldierModel>::Ins(), nullptr);
+    ASSERT_NE(Tessel::Table::Table<LevelDataModel>::Ins(), nullptr);
+    EXPECT_FALSE(Tessel::Table::Table<SoldierModel>::Ins()->GetAllModel().empty());
+    // Every step that adds console commands has run against its tables.
+    for (const char* title :
+         {"重新加载游戏", "时间加速", "时间重置", "解锁全英雄和防御塔", "解锁全建筑", "跳关"})
+        EXPECT_NE(DC::FindCommand(title), nullptr) << title;
+}
+
+TEST_F(LauncherTest, TimeScaleCommands) {
+    engine::World world;
+    Boot::CreateStartScene(world);
+    ASSERT_TRUE(DC::Run("时间加速"));
+    EXPECT_EQ(engine::Time::timeScale(), 5);
+    ASSERT_TRUE(DC::Run("时间重置"));
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+}

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "UnitCoreFixture.h"
+
+using namespace unitcore_test;
+
+namespace {
+
+using ChooserTest = UnitCoreTest;
+
+TEST_F(ChooserTest, NearestKeepsTheEarliestOnEqualDistancesAndSkipsWhatItMayNotAttack) {
+    auto* me = Make({.enemy = false});
+    auto* a = Make({.pos = {2, 0, 0}});
+    auto* b = Make({.pos = {-2, 0, 0}});
+    auto* flyer = Make({.pos = {1, 0, 0}});
+    flyer->unitType = AttackUnitType::Fly;
+    auto* far = Make({.pos = {5, 0, 0}});
+
+    EXPECT_EQ(me->FindTargetByDis({a, b, far}), a);
+    EXPECT_EQ(me->FindTargetByDis({b, a, far}), b);
+    EXPECT_EQ(me->FindTargetByDis({nullptr, flyer, far, a}), a);
+    EXPECT_EQ(me->FindTargetByDis({a, b, far}, [&](SoldierBase* s) { return s == far; }), far);
+    EXPECT_EQ(me->FindTargetByDis({}), nullptr);
+    me->unitType = AttackUnitType::Fly;
+    EXPECT_EQ(me->FindTargetByDis({a, flyer}), flyer);
+}
+
+TEST_F(ChooserTest, AttackUnitTypeRules) {
+    using T = AttackUnitType;
+    const T all[] = {T::Plane, T::Fly, T::WallUp, T::HighTower, T::PlaneTower};
+    auto* me = Make({});
+    for (T mine : all)
+        for (T theirs : all) {
+            me->unitType = mine;
+            const bool ground = mine == T::Plane || mine == T::PlaneTower;
+            const bool raised = theirs == T::Fly || theirs == T::WallUp || theirs == T::HighTower;
+            EXPECT_EQ(me->CheckAttackAble(theirs), !(ground && raised));
+        }
+}
+
+TEST_F(ChooserTest, RandomPicksEachOfAFewInRange) {
+    auto* me = Make({.enemy = false, .atkRange = 10});
+    std::vector<SoldierBase*> list = {Make({.pos = {1, 0, 0}}), Make({.pos = {0, 0, 2}}),
+                                      Make({.pos = {-3, 0, 0}}), Make({.pos = {20, 0, 0}})};
+    std::set<SoldierBase*> picked;
+    for (int i = 0; i < 200; ++i)
+        picked.insert(me->FindTargetByDisRandom(list));
+    EXPECT_EQ(picked, (std::set<SoldierBase*>{list[0], list[1], list[2]}));
+}
+
+TEST_F(ChooserTest, RandomNeverPicksBeyondTheSixNearestByDepthScaledDistance) {
+    auto* me = Make({.enemy = false, .atkRange = 20});
+    // Depth counts three tenths: a unit 9 deep (scaled 2.7) is nearer than one 3 to the side.
+    std::vector<SoldierBase*> list;
+    std::set<SoldierBase*> nearest;
+    for (int i = 0; i < 6; ++i) {
+        list.push_back(Make({.pos = {0, 0, 1.0f + 1.5f * static_cast<float>(i)}})); // scaled 0.3 .. 2.55
+        nearest.insert(list.back());
+    }
+    for (int i = 0; i < 4; ++i)
+        list.insert(list.begin(), Make({.pos = {3.0f + static_cast<float>(i), 0, 0}}));
+    std::set<SoldierBase*> picked;
+    for (int i = 0; i < 400; ++i)
+        picked.insert(me->FindTargetByDisRandom(list));
+    EXPECT_EQ(picked, nearest);
+    EXPECT_EQ(me->FindTargetByDisRandom(list, [](SoldierBase*) { return false; }), nullptr);
+}
+
+using FindLogicTest = UnitCoreTest;
+
+TEST_F(FindLogicTest, FootSoldierLeavesTheWallOnlyForAUnitInAttackRange) {
+    auto* me = Make({.enemy = true, .atkRange = 2});
+    auto* wall = Make({.id = 1, .enemy = false, .pos = {0, 0, 1}});
+    battle->defenceSoldiers.emplace_back(wall);
+    auto* hero = Make({.id = 30002, .enemy = false, .pos = {2.1f, 0, 0}});
+    battle->defenceSoldiers.emplace_back(hero);
+
+    me->FindLogic();
+    EXPECT_EQ(me->Enemy(), wall);
+    hero->transform()->SetPosition({1.9f, 0, 0});
+    me->FindLogic();
+    EXPECT_EQ(me->Enemy(), hero);
+}
+
+TEST_F(FindLogicTest, CandidatesAreTheOpposingListPlusTheCurrentTarget) {
+    auto* me = Make({.enemy = true});
+    auto* p1 = Make({.enemy = false});
+    auto* e1 = Make({.enemy = true});
+    battle->defenceSoldiers.emplace_back(p1);
+    battle->attackSoldiers.emplace_back(e1);
+    EXPECT_EQ(me->GetAllEnemy(), std::vector<SoldierBase*>{p1});
+    me->SetEnemy(p1);
+    EXPECT_EQ(me->GetAllEnemy(), (std::vector<SoldierBase*>{p1, p1}));
+    auto* mine = Make({.enemy = false});
+    EXPECT_EQ(mine->GetAllEnemy(), std::vector<SoldierBase*>{e1});
+}
+
+TEST_F(FindLogicTest, PlaneUnitWithOnlyFlyersLeftStaysLooking) {
+    auto* me = Make({.enemy = true, .atkRange = 5});
+    auto* flyer = Make({.enemy = false, .pos = {1, 0, 0}});
+    flyer->unitType = AttackUnitType::Fly;
+    battle->defenceSoldiers.emplace_back(flyer);
+    me->StartBattle();
+    Frames(3);
+    EXPECT_EQ(me->Enemy(), nullptr);
+    EXPECT_EQ(me->State(), ERoleState::FindTarget);
+}
+
+TEST_F(FindLogicTest, UnitWithoutAgentWaitsForATargetOutOfRangeAndAttacksOneInRange) {
+    auto* me = Make({.enemy = true, .atkRange = 1});
+    auto* target = Make({.enemy = false, .pos = {0, 0, 3}});
+    battle->defenceSoldiers.emplace_back(target);
+    me->StartBattle();
+    Frames(2);
+    EXPECT_EQ(me->Enemy(), target);
+    EXPECT_EQ(me->State(), ERoleState::FindTarget);
+    target->transform()->SetPosition({0, 0, 0.5f});
+    Frames(1);
+    EXPECT_EQ(me->State(), ERoleState::Attacking);
+}
+
+using OneAttackerTest = UnitCoreTest;
+
+TEST_F(OneAttackerTest, GuardedTargetLeavesItsListWhileFoughtAndReturnsAfter) {
+    RecordingAnim* anim = nullptr;
+    auto* attacker = MakeAnimated({.enemy = true, .atkRange = 1}, &anim);
+    auto* summon = Make({.id = 50001, .enemy = false, .pos = {0, 0, 0.5f}});
+    summon->OnlySetOneTarget = true;
+    auto* other = Make({.enemy = false, .pos = {0, 0, 0.8f}});
+    battle->defenceSoldiers.emplace_back(summon);
+    battle->defenceSoldiers.emplace_back(other);
+
+    attacker->StartBattle();
+    Frames(1);
+    ASSERT_EQ(attacker->Enemy(), summon);
+    EXPECT_EQ(attacker->State(), ERoleState::Attacking);
+    EXPECT_FALSE(BattleManager::Contains(battle->defenceSoldiers, summon));
+    // A second attacker does not see it.
+    auto* second = Make({.enemy = true, .atkRange = 1});
+    second->FindLogic();
+    EXPECT_EQ(second->Enemy(), other);
+
+    // The summon walks out of range: the next attack cycle drops it and it is back in its list.
+    summon->transform()->SetPosition({0, 0, 5});
+    attacker->OnAttackLoopPoint();
+    EXPECT_TRUE(BattleManager::Contains(battle->defenceSoldiers, summon));
+    EXPECT_EQ(attacker->State(), ERoleState::FindTarget);
+
+    // Caught again, then the attacker changes state: back in the list.
+    summon->transform()->SetPosition({0, 0, 0.5f});
+    attacker->OnFindTarget();
+    ASSERT_EQ(attacker->Enemy(), summon);
+    EXPECT_FALSE(BattleManager::Contains(battle->defenceSoldiers, summon));
+    attacker->GameOver(true);
+    EXPECT_TRUE(BattleManager::Contains(battle->defenceSoldiers, summon));
+}
+
+TEST_F(OneAttackerTest, AGuardedTargetThatDiedIsNeverListedAgain) {
+    auto* attacker = Make({.enemy = true, .atk = 50, .atkRange = 1});
+    auto* summon = Make({.id = 50001, .enemy = false, .pos = {0, 0, 0.5f}, .hp = 50});
+    summon->OnlySetOneTarget = true;
+    summon->isTarget = true;
+    summon->StartBattle();
+    auto* other = Make({.enemy = false, .pos = {0, 0, 0.9f}});
+    battle->defenceSoldiers.emplace_back(other);
+    attacker->StartBattle();
+    Frames(1);
+    ASSERT_EQ(attacker->Enemy(), summon);
+    attacker->Attack(Damage{});
+    Frames(1); // the summon dies and leaves its list
+    // A nearer unit comes into range: the attacker switches, and the dead summon must not be listed again.
+    other->transform()->SetPosition({0, 0, 0.3f});
+    attacker->OnAttackLoopPoint();
+    EXPECT_EQ(attacker->Enemy(), other);
+    EXPECT_FALSE(BattleManager::Contains(battle->defenceSoldiers, summon));
+}
+
+using AttackPointTest = UnitCoreTest;
+
+TEST_F(AttackPointTest, HeroesAndWallArchersAimAtTheWalkwayHeightAlongTheCamera) {
+    const engine::Vector3 forward = engine::Vector3(0, -0.5735764f, 0.8191520f); // 35 degrees down
+    UnitHooks::cameraForward = [=] { return forward; };
+    UnitHooks::wallHeight = [] { return 2.0f; };
+    auto* target = Make({.enemy = true, .pos = {1, 0, 4}});
+    struct Case {
+        int attackerId;
+        bool corrected;
+    };
+    for (const Case c : {Case{30001, true}, Case{2, true}, Case{20001, false}, Case{1, false}}) {
+        SCOPED_TRACE(c.attackerId);
+        auto* attacker = Make({.id = c.attackerId, .enemy = false, .pos = {0, 0, 0}});
+        const engine::Vector3 p = target->AttackPos(attacker);
+        if (c.corrected) {
+            EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+            // Moved towards the camera: back along -forward by height / 0.5736.
+            EXPECT_NEAR(p.z, 4 - 0.8191520f * (2.0f / 0.5735764f), 1e-4f);
+            EXPECT_NEAR(p.x, 1, 1e-5f);
+        } else {
+            EXPECT_EQ(p, engine::Vector3(1, 0, 4));
+        }
+    }
+}
+
+TEST_F(AttackPointTest, DistanceIsPlanarToTheAttackPointWithOptionalScale) {
+    auto* me = Make({.pos = {0, 5, 0}});
+    auto* target = Make({.pos = {3, 0, 4}});
+    EXPECT_FLOAT_EQ(me->Dis_Pow2(target), 25);
+    EXPECT_FLOAT_EQ(me->Dis_Pow2(target, {}, {1, 1, 0.5f}), 13);
+    EXPECT_FLOAT_EQ(me->Dis_Pow2(target, {3, 0, 0}), 16);
+    me->battleData.atkRange = 5;
+    EXPECT_TRUE(me->InRange(target));
+    me->battleData.atkRange = 4.99f;
+    EXPECT_FALSE(me->InRange(target));
+    EXPECT_TRUE(me->IsInFindRange(target, 5));
+}
+
+} // namespace
