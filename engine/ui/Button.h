@@ -4,9 +4,13 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // A selectable that raises onClick on a left click while interactable.
 class Button : public Selectable, public IPointerClickHandler {
 public:
+    static void Reflect(TypeBuilder<Button>& t);
+
     // Raised by a click (and by Press) while the button is active and interactable.
     Event<> onClick;
 

@@ -95,7 +95,9 @@ std::vector<Canvas*> Canvas::RootCanvases(World& world) {
     return out;
 }
 
-void Canvas::UpdateRoot() {
+void Canvas::PlaceRoot() {
+    if (!isRootCanvas())
+        return;
     RectTransform* rt = RectTransform::Of(gameObject());
     float f = scaleFactor();
     scaleFactor_ = f;
@@ -122,7 +124,7 @@ void Canvas::ForceUpdateCanvases() {
 
 void Canvas::ForceUpdateCanvases(World& world) {
     for (Canvas* c : RootCanvases(world)) {
-        c->UpdateRoot();
+        c->PlaceRoot();
         auto* rt = c->GetComponent<RectTransform>();
         LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
         SyncTree(c->transform());

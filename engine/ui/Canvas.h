@@ -8,6 +8,8 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 class World;
 
 // The root of a drawn user interface, or a nested canvas inside one.
@@ -19,6 +21,8 @@ class World;
 // draws with its parent.
 class Canvas : public Behaviour {
 public:
+    static void Reflect(TypeBuilder<Canvas>& t);
+
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
     void Awake() override;
@@ -59,8 +63,10 @@ public:
     static void ForceUpdateCanvases();
     static void ForceUpdateCanvases(World& world);
 
+    // Sizes and places a root canvas over the screen (nothing for a nested one).
+    void PlaceRoot();
+
 private:
-    void UpdateRoot();
 
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera_;

@@ -3,6 +3,8 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 class GameObject;
 
 // Fades and gates a whole subtree: alphas multiply down through nested groups, and any group that is not
@@ -10,6 +12,8 @@ class GameObject;
 // ignores its parents.
 class CanvasGroup : public Behaviour {
 public:
+    static void Reflect(TypeBuilder<CanvasGroup>& t);
+
     float alpha() const { return alpha_; }
     void SetAlpha(float a);
     bool interactable() const { return interactable_; }

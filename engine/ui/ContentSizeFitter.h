@@ -3,9 +3,13 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // Resizes its own rectangle to the size its content asks for (its layout group or graphic), per axis.
 class ContentSizeFitter : public Behaviour {
 public:
+    static void Reflect(TypeBuilder<ContentSizeFitter>& t);
+
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
     FitMode horizontalFit() const { return horizontalFit_; }

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // Turns pointer input into events on user-interface objects. One per world, on an object of its own; while
 // enabled it runs at the start of every frame (the input phase): it latches Input, hit-tests every pointer
 // against the canvases and sends enter/exit, down/up/click, the drag events and scroll.
@@ -17,6 +19,8 @@ namespace engine {
 // was pressed (at once when the drag handler switched the threshold off).
 class EventSystem : public Behaviour {
 public:
+    static void Reflect(TypeBuilder<EventSystem>& t);
+
     static constexpr float kMultiClickSeconds = 0.3f;
 
     // The enabled event system, or nullptr.

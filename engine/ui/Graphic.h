@@ -4,11 +4,15 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 class RectTransform;
 
 // Something drawn in a canvas: its colour and whether pointer hit tests may land on it.
 class Graphic : public Behaviour {
 public:
+    static void Reflect(TypeBuilder<Graphic>& t);
+
     void Awake() override;
 
     Color color() const { return color_; }

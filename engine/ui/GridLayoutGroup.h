@@ -4,9 +4,13 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // Children in cells of one size, filling rows (or columns) from a chosen corner.
 class GridLayoutGroup : public LayoutGroup {
 public:
+    static void Reflect(TypeBuilder<GridLayoutGroup>& t);
+
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class StartAxis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };

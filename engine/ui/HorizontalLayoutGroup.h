@@ -3,9 +3,13 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // Children side by side, left to right.
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
+    static void Reflect(TypeBuilder<HorizontalLayoutGroup>& t);
+
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
 

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // Size of a sprite in canvas units and its nine-slice borders (left, bottom, right, top).
 struct SpriteInfo {
     float width = 0;
@@ -18,6 +20,8 @@ struct SpriteInfo {
 // A sprite (by id) drawn in a rectangle: stretched, nine-sliced, or partly filled.
 class Image : public Graphic {
 public:
+    static void Reflect(TypeBuilder<Image>& t);
+
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // Fill origins: horizontal Left 0 / Right 1; vertical Bottom 0 / Top 1; radial 360 Bottom 0, Right 1,

@@ -3,9 +3,13 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // Overrides the sizes a layout group reads from an object. A negative value means "not set".
 class LayoutElement : public Behaviour {
 public:
+    static void Reflect(TypeBuilder<LayoutElement>& t);
+
     bool ignoreLayout() const { return ignoreLayout_; }
     void SetIgnoreLayout(bool v) { ignoreLayout_ = v; }
     float minWidth() const { return minWidth_; }

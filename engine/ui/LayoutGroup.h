@@ -6,10 +6,13 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 class RectTransform;
 
 // Padding inside a layout group's rectangle.
 struct RectOffset {
+    static void Reflect(TypeBuilder<RectOffset>& t);
     int left = 0, right = 0, top = 0, bottom = 0;
     int horizontal() const { return left + right; }
     int vertical() const { return top + bottom; }
@@ -19,6 +22,8 @@ struct RectOffset {
 // anchors become top-left points.
 class LayoutGroup : public Behaviour {
 public:
+    static void Reflect(TypeBuilder<LayoutGroup>& t);
+
     RectOffset padding() const { return padding_; }
     void SetPadding(RectOffset p) { padding_ = p; }
     TextAnchor childAlignment() const { return childAlignment_; }
@@ -48,6 +53,8 @@ protected:
 // A row or a column of children.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
+    static void Reflect(TypeBuilder<HorizontalOrVerticalLayoutGroup>& t);
+
     float spacing() const { return spacing_; }
     void SetSpacing(float s) { spacing_ = s; }
     bool childControlWidth() const { return controlWidth_; }

@@ -5,9 +5,13 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // Draws the graphic on the same object again, offset around it in the effect colour (used on labels).
 class Outline : public Behaviour {
 public:
+    static void Reflect(TypeBuilder<Outline>& t);
+
     Color effectColor() const { return effectColor_; }
     void SetEffectColor(Color c) { effectColor_ = c; }
     // In canvas units; x to the right, y up.

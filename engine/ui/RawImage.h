@@ -6,9 +6,13 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // A texture (by id) drawn in a rectangle, showing the given part of it.
 class RawImage : public Graphic {
 public:
+    static void Reflect(TypeBuilder<RawImage>& t);
+
     const std::string& texture() const { return texture_; }
     void SetTexture(std::string id) { texture_ = std::move(id); }
     Rect uvRect() const { return uvRect_; }

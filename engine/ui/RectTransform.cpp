@@ -67,6 +67,9 @@ void RectTransform::SyncChain() const {
     std::vector<const RectTransform*> chain;
     for (const RectTransform* r = this; r; r = r->parentRect())
         chain.push_back(r);
+    // The outermost rectangle may be a root canvas that has not been placed over the screen yet.
+    if (Canvas* c = chain.back()->GetComponent<Canvas>(); c && c->enabled())
+        c->PlaceRoot();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         (*it)->Sync();
 }

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 class GameObject;
 
 // The rectangle of a user-interface object, laid out inside its parent's rectangle.
@@ -19,6 +21,8 @@ class GameObject;
 // taken back into anchoredPosition the next time the rectangle is read.
 class RectTransform : public Component {
 public:
+    static void Reflect(TypeBuilder<RectTransform>& t);
+
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // A viewport onto a larger content rectangle, moved by dragging (with inertia), by the scroll wheel or by
 // setting the normalised position: (0, 0) shows the content's bottom-left, (1, 1) its top-right.
 // Clamped movement never shows past the content's edges; elastic lets a drag pull past them and springs
@@ -20,6 +22,8 @@ class ScrollRect : public Behaviour,
                    public IEndDragHandler,
                    public IScrollHandler {
 public:
+    static void Reflect(TypeBuilder<ScrollRect>& t);
+
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     // Raised with the normalised position whenever the content moved.

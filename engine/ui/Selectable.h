@@ -7,8 +7,11 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // State colours of a selectable's target graphic.
 struct ColorBlock {
+    static void Reflect(TypeBuilder<ColorBlock>& t);
     Color normalColor = Color::white();
     Color highlightedColor{0.9607843f, 0.9607843f, 0.9607843f, 1};
     Color pressedColor{0.7843137f, 0.7843137f, 0.7843137f, 1};
@@ -25,6 +28,8 @@ class Selectable : public Behaviour,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
 public:
+    static void Reflect(TypeBuilder<Selectable>& t);
+
     enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
     enum class Transition { None, ColorTint };
 

@@ -6,10 +6,14 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // A value between a minimum and a maximum, shown by a fill rectangle (its anchors, or its fill amount when
 // it is a filled image) and a handle, and set by pressing or dragging along it.
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
+    static void Reflect(TypeBuilder<Slider>& t);
+
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Event<float> onValueChanged;

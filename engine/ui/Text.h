@@ -5,27 +5,19 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 
 namespace engine {
 
-// Where content sits inside its rectangle (texts, layout groups).
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
+template <typename C> class TypeBuilder;
 
 // A label. The renderer lays the glyphs out; this side keeps the text, its style and its coloured runs.
 class Text : public Graphic {
 public:
+    static void Reflect(TypeBuilder<Text>& t);
+
     enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
     enum class HorizontalWrapMode { Wrap, Overflow };
     enum class VerticalWrapMode { Truncate, Overflow };

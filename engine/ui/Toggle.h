@@ -7,10 +7,14 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // An on/off control: a click flips it (within a group, turning one on turns the others off). Its check
 // graphic is shown while on.
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
+    static void Reflect(TypeBuilder<Toggle>& t);
+
     Event<bool> onValueChanged;
 
     void OnEnable() override;

@@ -6,12 +6,16 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 class Toggle;
 
 // At most one of its toggles is on; unless switching off is allowed, the one that is on stays on when
 // clicked.
 class ToggleGroup : public Behaviour {
 public:
+    static void Reflect(TypeBuilder<ToggleGroup>& t);
+
     bool allowSwitchOff() const { return allowSwitchOff_; }
     void SetAllowSwitchOff(bool v) { allowSwitchOff_ = v; }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiDrawList.h"
 
 // Helpers shared by the user-interface suites; in a namespace of their own so that they cannot clash with
 // another folder's helpers in the one test program.
