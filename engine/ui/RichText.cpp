@@ -149,21 +149,24 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor) {
                     continue;
                 }
                 // Closing: only when a tag of that kind is open.
-                for (size_t k = open.size(); k-- > 0;) {
+                bool closed = false;
+                for (size_t k = open.size(); k-- > 0 && !closed;) {
                     if (open[k].first == tag->kind) {
                         flush();
                         style = open[k].second;
                         // Tags opened inside it and not closed end with it.
                         open.resize(k);
-                        i += tag->length;
-                        goto next;
+                        closed = true;
                     }
+                }
+                if (closed) {
+                    i += tag->length;
+                    continue;
                 }
             }
         }
         pending += text[i];
         ++i;
-    next:;
     }
     flush();
     return runs;
