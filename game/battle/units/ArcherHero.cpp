@@ -8,8 +8,11 @@ void ArcherHero::FindLogic() {
     SoldierBase* e = Enemy();
     if (!e || !IDS::Wall(UnitTargetRules::IdOf(e)))
         return;
-    SoldierBase* other = FindTargetByDis(
-        GetAllEnemy(), [](SoldierBase* c) { return UnitTargetRules::IdOf(c) < CASTLE_UNIT_ID_LIMIT; });
+    // As for every unit, the alternative is never the wall itself.
+    SoldierBase* other = FindTargetByDis(GetAllEnemy(), [](SoldierBase* c) {
+        const int id = UnitTargetRules::IdOf(c);
+        return id < CASTLE_UNIT_ID_LIMIT && !IDS::Wall(id);
+    });
     if (other && IsInFindRange(other, LEAVE_WALL_RANGE))
         SetEnemy(other);
 }
