@@ -1,8 +1,14 @@
 #pragma once
+#include <array>
+#include <span>
+
 #include "engine/core/Component.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/template/EnumEntry.h"
 
 namespace engine {
+
+template <typename C> class TypeBuilder;
 
 class NavigationScene;
 
@@ -14,6 +20,17 @@ enum class ObstacleAvoidanceType {
     HighQualityObstacleAvoidance,
 };
 
+inline constexpr std::array<EnumEntry, 5> kObstacleAvoidanceTypeNames{{
+    {"NoObstacleAvoidance", 0},
+    {"LowQualityObstacleAvoidance", 1},
+    {"MedQualityObstacleAvoidance", 2},
+    {"GoodQualityObstacleAvoidance", 3},
+    {"HighQualityObstacleAvoidance", 4},
+}};
+inline std::span<const EnumEntry> EnumEntries(ObstacleAvoidanceType) {
+    return kObstacleAvoidanceTypeNames;
+}
+
 // Walks its object over the navigation mesh to a destination, steering around other agents. The crowd
 // moves every agent once per frame after the behaviours' updates, with scaled time, and writes the new
 // position to the transform (height taken from the mesh). The agent joins the crowd when it is enabled on
@@ -21,6 +38,8 @@ enum class ObstacleAvoidanceType {
 // transform by hand puts the agent at the new place.
 class NavMeshAgent : public Behaviour {
 public:
+    // Fields a template can set.
+    static void Reflect(TypeBuilder<NavMeshAgent>& t);
     ~NavMeshAgent() override;
 
     // Plans a path to target and starts walking (unless stopped). False when the agent is not on a mesh or

@@ -4,10 +4,14 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // A box (centre and size in the object's space) that a navigation surface cuts out of its ground when it
 // builds. Moving it later changes nothing until the surface builds again.
 class NavMeshObstacle : public Behaviour {
 public:
+    // Fields a template can set.
+    static void Reflect(TypeBuilder<NavMeshObstacle>& t);
     Vector3 center() const { return center_; }
     void SetCenter(Vector3 c) { center_ = c; }
     Vector3 size() const { return size_; }

@@ -37,6 +37,8 @@ bool NavMeshSurface::BuildNavMesh(std::string* error) {
 }
 
 void NavMeshSurface::Start() {
+    if (ground_.empty() && groundSize_.x > 0 && groundSize_.y > 0)
+        AddGroundRectangle(groundCenter_, groundSize_.x, groundSize_.y);
     if (buildOnStart_)
         BuildNavMesh();
 }

@@ -7,10 +7,14 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // The walkable ground of a scene: rectangles in the object's space. When it starts it builds the world's
 // navigation mesh from them and from every active obstacle; disabling it removes the mesh it built.
 class NavMeshSurface : public Behaviour {
 public:
+    // Fields a template can set.
+    static void Reflect(TypeBuilder<NavMeshSurface>& t);
     struct GroundRect {
         Vector3 center; // in the surface object's space
         float sizeX = 1, sizeZ = 1;
@@ -36,6 +40,9 @@ public:
 
 private:
     std::vector<GroundRect> ground_;
+    // One ground rectangle a template gives (used when no rectangle was added in code).
+    Vector3 groundCenter_{};
+    Vector2 groundSize_{0, 0};
     NavMeshBuildSettings settings_;
     bool buildOnStart_ = true;
     int builtVersion_ = -1;

@@ -1,5 +1,7 @@
 #include "engine/template/TypeRegistry.h"
 
+#include "engine/physics/PhysicsTypes.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@ TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry* registry = [] {
         auto* r = new TypeRegistry(); // lives for the whole process, like the types it describes
         RegisterRenderTypes(*r);
+        RegisterPhysicsTypes(*r);
         return r;
     }();
     return *registry;

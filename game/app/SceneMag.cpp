@@ -43,7 +43,9 @@ std::map<std::string, std::shared_ptr<SceneInfo>>& SceneInfo::AllScene() {
     return all;
 }
 
-bool SceneInfo::HasGraph() { return g_graphBuilt; }
+bool SceneInfo::HasGraph() {
+    return g_graphBuilt;
+}
 
 void SceneInfo::ResetForNewRun() {
     _map().clear();
@@ -194,7 +196,8 @@ void SceneMag::Update() {
             info->prefab = engine::Template::Parse(info->name, *request->text());
         if (!info->prefab) {
             engine::Log::Error("screen template missing or unreadable: " + info->name);
-            loadingScene2IsAdditive.erase(std::remove_if(loadingScene2IsAdditive.begin(), loadingScene2IsAdditive.end(),
+            loadingScene2IsAdditive.erase(std::remove_if(loadingScene2IsAdditive.begin(),
+                                                         loadingScene2IsAdditive.end(),
                                                          [&](const auto& p) { return p.first == info; }),
                                           loadingScene2IsAdditive.end());
             continue;

@@ -57,7 +57,8 @@ public:
     std::vector<std::shared_ptr<SceneInfo>> additiveScenes;
     std::vector<std::pair<std::shared_ptr<SceneInfo>, bool>> loadingScene2IsAdditive;
     std::vector<std::shared_ptr<SceneInfo>> needUnloadScene;
-    std::vector<std::pair<std::shared_ptr<SceneInfo>, std::shared_ptr<engine::ResourceRequest>>> preLoadingScene;
+    std::vector<std::pair<std::shared_ptr<SceneInfo>, std::shared_ptr<engine::ResourceRequest>>>
+        preLoadingScene;
     size_t preLoadIndex = 0;
 
     void Awake() override;
