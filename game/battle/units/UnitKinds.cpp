@@ -1,12 +1,8 @@
 #include "game/battle/units/UnitKinds.h"
 
 #include <string>
-#include <type_traits>
 
 #include "engine/anim/Animator.h"
-#include "engine/nav/NavMeshAgent.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/template/TypeRegistry.h"
@@ -67,25 +63,6 @@ template <typename C> TypeDef* Declare(const std::string& name) {
     return def.fields.empty() ? &def : nullptr;
 }
 
-// A field written through a setter of C (declared on C or one of its bases).
-template <typename C, typename B, typename V>
-void Property(TypeDef& def, std::string name, void (B::*setter)(V)) {
-    static_assert(std::is_base_of_v<B, C>);
-    using Value = std::decay_t<V>;
-    engine::FieldDef field;
-    field.name = std::move(name);
-    field.compile = [setter](const engine::TemplateValue& value,
-                             engine::CompileContext& cx) -> engine::Applier {
-        engine::Applier write = engine::FieldCodec<Value>::Compile(value, cx);
-        return [setter, write = std::move(write)](void* target, const engine::BindScope& s) {
-            Value v{};
-            write(&v, s);
-            (static_cast<C*>(target)->*setter)(v);
-        };
-    };
-    def.fields.push_back(std::move(field));
-}
-
 // What every unit template sets on its unit: who may pick it, how it moves, how it dies, its bar and the
 // part that turns.
 template <typename C> void SoldierFields(TypeDef& def) {
@@ -117,31 +94,9 @@ template <typename C> void Shooter(const std::string& name) {
         ShooterFields<C>(*def);
 }
 
+// The engine registers its colliders and agents itself; the animator is registered here for the units.
 void RegisterEngineParts() {
-    using namespace engine;
-    if (TypeDef* def = Declare<CapsuleCollider>("CapsuleCollider")) {
-        Property<CapsuleCollider>(*def, "center", &Collider::SetCenter);
-        Property<CapsuleCollider>(*def, "isTrigger", &Collider::SetIsTrigger);
-        Property<CapsuleCollider>(*def, "radius", &CapsuleCollider::SetRadius);
-        Property<CapsuleCollider>(*def, "height", &CapsuleCollider::SetHeight);
-        Property<CapsuleCollider>(*def, "direction", &CapsuleCollider::SetDirection);
-    }
-    if (TypeDef* def = Declare<BoxCollider>("BoxCollider")) {
-        Property<BoxCollider>(*def, "center", &Collider::SetCenter);
-        Property<BoxCollider>(*def, "isTrigger", &Collider::SetIsTrigger);
-        Property<BoxCollider>(*def, "size", &BoxCollider::SetSize);
-    }
-    if (TypeDef* def = Declare<NavMeshAgent>("NavMeshAgent")) {
-        Property<NavMeshAgent>(*def, "speed", &NavMeshAgent::SetSpeed);
-        Property<NavMeshAgent>(*def, "acceleration", &NavMeshAgent::SetAcceleration);
-        Property<NavMeshAgent>(*def, "angularSpeed", &NavMeshAgent::SetAngularSpeed);
-        Property<NavMeshAgent>(*def, "stoppingDistance", &NavMeshAgent::SetStoppingDistance);
-        Property<NavMeshAgent>(*def, "radius", &NavMeshAgent::SetRadius);
-        Property<NavMeshAgent>(*def, "height", &NavMeshAgent::SetHeight);
-        Property<NavMeshAgent>(*def, "baseOffset", &NavMeshAgent::SetBaseOffset);
-        Property<NavMeshAgent>(*def, "autoBraking", &NavMeshAgent::SetAutoBraking);
-        Property<NavMeshAgent>(*def, "updateRotation", &NavMeshAgent::SetUpdateRotation);
-    }
+    using engine::Animator;
     if (TypeDef* def = Declare<Animator>("Animator"))
         TypeBuilder<Animator>(*def)
             .Field("controller", &Animator::controller)
@@ -215,6 +170,9 @@ void RegisterKinds() {
     }
 }
 
+// The game library links every object file, so the kinds are known before any template loads.
+const bool kRegistered = (UnitKinds::Register(), true);
+
 } // namespace
 
 void UnitKinds::Register() {
@@ -232,5 +190,6 @@ std::string UnitKinds::PrefabPath(const SoldierModel& model) {
 }
 
 std::string UnitKinds::PrefabPath(const std::string& prefab) {
+    (void)kRegistered;
     return std::string(PREFAB_FOLDER) + prefab;
 }

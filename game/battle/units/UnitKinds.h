@@ -12,7 +12,8 @@ public:
     // Where unit templates live, under the content folder.
     static constexpr const char* PREFAB_FOLDER = "Prefabs/Units/";
 
-    // Registers everything once; later calls do nothing. Call before loading a unit template.
+    // Registers everything once; later calls do nothing. Runs by itself when the game starts; tests that
+    // load unit templates may call it to be explicit.
     static void Register();
     // The resource path of a unit's template: the folder followed by the model's prefab name.
     static std::string PrefabPath(const SoldierModel& model);
