@@ -3,16 +3,16 @@
 
 class IAnimListener;
 
-// Forwards the entry and exit of the state it sits on to the animation listener on the animator's object
-// (the unit's adapter).
+// On an animator state: forwards its entry and exit to the IAnimListener on the animator's object.
 class AnimStateListener : public engine::StateMachineBehaviour {
 public:
-    // Found on the animator's object on first use.
-    IAnimListener* listener = nullptr;
+    static constexpr const char* TYPE_NAME = "AnimStateListener";
 
     void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layer) override;
     void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layer) override;
 
 private:
-    IAnimListener* Find(engine::Animator& animator);
+    IAnimListener* Listener(engine::Animator& animator);
+    IAnimListener* listener = nullptr;
+    bool looked_ = false;
 };

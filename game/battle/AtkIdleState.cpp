@@ -8,8 +8,8 @@ void AtkIdleState::OnStateEnter(engine::Animator& animator, const engine::Animat
                                 int /*layer*/) {
     if (!hero)
         hero = animator.gameObject()->GetComponent<AnimHeroAnim>();
-    if (AnimHeroAnim* h = hero.get())
-        h->StartAttackPause();
+    if (hero)
+        hero->StartAttackPause();
     else
-        animator.SetBool(AtkIdle, false); // no unit to pace it: the pause ends at once
+        animator.SetBool(AtkIdle, false);
 }
