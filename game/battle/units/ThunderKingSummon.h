@@ -7,6 +7,11 @@ class ThunderKingSummon : public AnimHeroBase {
 public:
     float lifeTime = 12;
 
+    template <typename Builder> static void Reflect(Builder& t) {
+        AnimHeroBase::Reflect(t);
+        t.Field("lifeTime", &ThunderKingSummon::lifeTime);
+    }
+
     void Start() override;
     void Update() override;
     int Injured(Damage damage) override;

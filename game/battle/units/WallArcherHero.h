@@ -12,6 +12,11 @@ class WallArcherHero : public ShooterAnimHero {
 public:
     engine::Ref<engine::ParticleSystem> upgradePs;
 
+    template <typename Builder> static void Reflect(Builder& t) {
+        ShooterAnimHero::Reflect(t);
+        t.Field("upgradePs", &WallArcherHero::upgradePs);
+    }
+
     void InitData(const SoldierData& data, bool isEnemy, bool isRefresh) override;
     void FindLogic() override;
 };

@@ -112,6 +112,11 @@ TEST_F(UnitTemplates, EveryReferencedUnitInstantiatesAsAUnitOfItsModel) {
         EXPECT_EQ(skin->StateTag(), "MatSkin");
         EXPECT_NE(skin->Get<engine::Material>("enemy"), nullptr);
         EXPECT_NE(skin->Get<engine::Material>("hero"), nullptr);
+        ASSERT_NE(sprite->sharedMaterial(), nullptr) << "the enemy skin was not put on the body";
+        EXPECT_EQ(sprite->sharedMaterial()->name(), "enemy");
+        unit->InitData(SoldierData(id, lv), false, false);
+        ASSERT_NE(sprite->sharedMaterial(), nullptr);
+        EXPECT_EQ(sprite->sharedMaterial()->name(), "hero") << "the player's side wears the hero skin";
         // A unit that aims needs a body to aim at; the catapult's is a box.
         if (id == 20003) {
             EXPECT_NE(go->GetComponent<engine::BoxCollider>(), nullptr);
