@@ -1,6 +1,7 @@
 #include "game/util/CorvelUtil.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -13,6 +14,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -342,6 +348,56 @@ void CorvelUtil::SetAlpha(engine::SpriteRenderer* target, float alpha) {
 
 void CorvelUtil::SetAlpha(engine::TextMesh* target, float alpha) {
     SetAlphaOf(target, alpha);
+}
+
+void CorvelUtil::SetAlpha(engine::Graphic* target, float alpha) {
+    SetAlphaOf(target, alpha);
+}
+
+void CorvelUtil::SetAlpha(engine::CanvasGroup* target, float alpha) {
+    if (target)
+        target->SetAlpha(alpha);
+}
+
+void CorvelUtil::SetColor(engine::Graphic* target, engine::Color color, float alpha) {
+    if (target)
+        target->SetColor(color.WithAlpha(alpha));
+}
+
+void CorvelUtil::SetColor(engine::Graphic* target, std::string_view hex, float /*alpha*/) {
+    SetHtmlColorOf(target, hex);
+}
+
+void CorvelUtil::AspectFitSize(engine::Image* image, float targetX, float targetY) {
+    if (!image)
+        return;
+    image->SetNativeSize();
+    float scale = 1;
+    auto info = engine::Image::LookupSprite(image->sprite());
+    if (info && info->width > 0 && info->height > 0)
+        scale = std::min(targetX / info->width, targetY / info->height);
+    engine::Transform* t = image->transform();
+    t->SetLocalScale({scale, scale, t->localScale().z});
+}
+
+void CorvelUtil::AdjustOutline(engine::Text* text) {
+    if (!text)
+        return;
+    auto* outline = text->GetComponent<engine::Outline>();
+    if (!outline)
+        return;
+    engine::Vector2 distance = outline->effectDistance();
+    float width = std::max(std::fabs(distance.x), std::fabs(distance.y));
+    if (!(width > 2) || !std::isfinite(width))
+        return; // narrow enough, or a broken value that no number of outlines would draw
+    outline->SetEffectDistance({2, -2});
+    int extra = static_cast<int>(std::ceil(width - 2));
+    for (int i = 0; i < extra; ++i) {
+        auto* more = text->gameObject()->AddComponent<engine::Outline>();
+        more->SetEffectColor(outline->effectColor());
+        more->SetUseGraphicAlpha(outline->useGraphicAlpha());
+        more->SetEffectDistance({1, -1});
+    }
 }
 
 void CorvelUtil::SetColor(engine::SpriteRenderer* target, engine::Color color, float alpha) {

@@ -9,9 +9,13 @@
 #include "engine/math/Color.h"
 
 namespace engine {
+class CanvasGroup;
 class GameObject;
+class Graphic;
+class Image;
 class Sprite;
 class SpriteRenderer;
+class Text;
 class TextMesh;
 } // namespace engine
 
@@ -37,16 +41,30 @@ public:
     // The pixel size from the header of PNG or JPEG bytes; false for anything else.
     static bool ReadImageSize(std::string_view bytes, int& width, int& height);
 
-    // Alpha only, the colour kept; nothing for a missing target.
+    // Alpha only, the colour kept; nothing for a missing target. Widgets (image, raw image, text) go
+    // through their graphic; a canvas group fades everything under it.
     static void SetAlpha(engine::SpriteRenderer* target, float alpha);
     static void SetAlpha(engine::TextMesh* target, float alpha);
+    static void SetAlpha(engine::Graphic* target, float alpha);
+    static void SetAlpha(engine::CanvasGroup* target, float alpha);
     // The colour with the given alpha.
     static void SetColor(engine::SpriteRenderer* target, engine::Color color, float alpha);
     static void SetColor(engine::TextMesh* target, engine::Color color, float alpha);
+    static void SetColor(engine::Graphic* target, engine::Color color, float alpha);
     // The colour of an HTML colour text ("#rrggbb", "#rrggbbaa", a name); the text's own alpha wins, so
     // `alpha` is not used. A text that is not a colour leaves the target as it was, with a warning.
     static void SetColor(engine::SpriteRenderer* target, std::string_view hex, float alpha);
     static void SetColor(engine::TextMesh* target, std::string_view hex, float alpha);
+    static void SetColor(engine::Graphic* target, std::string_view hex, float alpha);
+
+    // The image at its sprite's native size, scaled uniformly (its local scale) to fit inside
+    // targetX x targetY; scale 1 when the sprite's size is unknown or empty.
+    static void AspectFitSize(engine::Image* image, float targetX, float targetY);
+
+    // A label outline wider than 2 canvas units (the larger offset magnitude) becomes (2, -2) plus
+    // ceil(width - 2) more outlines of (1, -1) in the same colour, which reads cleaner than one wide
+    // offset. Nothing for a missing text or one without an outline; a second call changes nothing.
+    static void AdjustOutline(engine::Text* text);
 
     // Sorting of an object drawn as one unit: its sorting group when it has one, else its sprite renderer.
     // The layer setters return the layer name the object had, or nothing when it has neither.

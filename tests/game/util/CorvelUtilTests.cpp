@@ -15,6 +15,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/util/CorvelUtil.h"
 #include "support/LogCapture.h"
 
@@ -223,6 +229,7 @@ TEST(CorvelUtil, LoadTexture2DToSpriteMakesAWholePictureSprite) {
 
 class CorvelUtilWorldTest : public ::testing::Test {
 protected:
+    void TearDown() override { engine::Image::SetSpriteLookup(nullptr); }
     engine::World world;
 };
 
@@ -306,4 +313,114 @@ TEST_F(CorvelUtilWorldTest, SortingGoesToTheGroupBeforeTheRenderer) {
         CorvelUtil::SetSortingOrder(item, 1);
     }
     EXPECT_EQ(bare->GetComponent<engine::TextMesh>()->sortingLayerName(), "UI");
+}
+
+TEST_F(CorvelUtilWorldTest, WidgetsFadeAndTakeColoursToo) {
+    engine::GameObject* panel = engine::GameObject::Create("panel");
+    auto* group = panel->AddComponent<engine::CanvasGroup>();
+    auto* image = engine::GameObject::Create("icon")->AddComponent<engine::Image>();
+    auto* raw = engine::GameObject::Create("photo")->AddComponent<engine::RawImage>();
+    auto* text = engine::GameObject::Create("label")->AddComponent<engine::Text>();
+    image->SetColor({0.1f, 0.2f, 0.3f, 1});
+    raw->SetColor({0.9f, 0.8f, 0.7f, 0.5f});
+    text->SetColor({1, 1, 0, 1});
+
+    CorvelUtil::SetAlpha(image, 0.4f);
+    CorvelUtil::SetAlpha(raw, 0);
+    CorvelUtil::SetAlpha(text, 0.75f);
+    CorvelUtil::SetAlpha(group, 0.5f);
+    ExpectColor(image->color(), {0.1f, 0.2f, 0.3f, 0.4f});
+    ExpectColor(raw->color(), {0.9f, 0.8f, 0.7f, 0});
+    ExpectColor(text->color(), {1, 1, 0, 0.75f});
+    EXPECT_FLOAT_EQ(group->alpha(), 0.5f);
+    CorvelUtil::SetAlpha(static_cast<engine::CanvasGroup*>(nullptr), 0.5f);
+    CorvelUtil::SetAlpha(static_cast<engine::Graphic*>(nullptr), 0.5f);
+
+    CorvelUtil::SetColor(image, engine::Color{0, 0, 1, 1}, 0.6f);
+    ExpectColor(image->color(), {0, 0, 1, 0.6f});
+    CorvelUtil::SetColor(text, "#FF000040", 1);
+    ExpectColor(text->color(), {1, 0, 0, 64 / 255.0f});
+    CorvelUtil::SetColor(image, "not a colour", 1);
+    ExpectColor(image->color(), {0, 0, 1, 0.6f});
+}
+
+TEST_F(CorvelUtilWorldTest, AspectFitSizeFitsTheNativeSizeInsideTheBox) {
+    engine::Image::SetSpriteLookup([](const std::string& id) -> std::optional<engine::SpriteInfo> {
+        if (id == "wide")
+            return engine::SpriteInfo{200, 100};
+        if (id == "tall")
+            return engine::SpriteInfo{50, 400};
+        if (id == "empty")
+            return engine::SpriteInfo{0, 0};
+        return std::nullopt;
+    });
+    struct Case {
+        const char* sprite;
+        float targetX, targetY;
+        float scale;
+        engine::Vector2 size; // the rectangle after the call
+    };
+    const Case cases[] = {
+        {"wide", 100, 100, 0.5f, {200, 100}}, {"wide", 400, 100, 1, {200, 100}},
+        {"wide", 1000, 1000, 5, {200, 100}}, // small pictures grow to fill the box
+        {"tall", 100, 100, 0.25f, {50, 400}}, {"empty", 100, 100, 1, {0, 0}},
+        {"unknown", 100, 100, 1, {30, 40}}, // no native size: the rectangle stays as it was
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sprite) + " in " + std::to_string(c.targetX) + "x" +
+                     std::to_string(c.targetY));
+        engine::GameObject* go = engine::GameObject::Create("icon");
+        auto* rt = engine::RectTransform::Of(go);
+        rt->SetSizeDelta({30, 40});
+        go->transform()->SetLocalScale({3, 3, 1});
+        auto* image = go->AddComponent<engine::Image>();
+        image->SetSprite(c.sprite);
+        CorvelUtil::AspectFitSize(image, c.targetX, c.targetY);
+        EXPECT_FLOAT_EQ(go->transform()->localScale().x, c.scale);
+        EXPECT_FLOAT_EQ(go->transform()->localScale().y, c.scale);
+        EXPECT_FLOAT_EQ(rt->sizeDelta().x, c.size.x);
+        EXPECT_FLOAT_EQ(rt->sizeDelta().y, c.size.y);
+    }
+    CorvelUtil::AspectFitSize(nullptr, 10, 10);
+}
+
+TEST_F(CorvelUtilWorldTest, AdjustOutlineSplitsAWideOutline) {
+    struct Case {
+        engine::Vector2 distance;
+        size_t outlines;            // on the label afterwards
+        engine::Vector2 firstAfter; // the authored outline afterwards
+    };
+    const Case cases[] = {
+        {{3.5f, -1}, 3, {2, -2}},                        // ceil(1.5) = 2 more
+        {{1, -4}, 3, {2, -2}},                           // the larger magnitude counts, whichever axis
+        {{-2.2f, 0}, 2, {2, -2}}, {{2, -2}, 1, {2, -2}}, // not wider than 2: left alone
+        {{1, -1}, 1, {1, -1}},
+    };
+    const engine::Color shade{0.1f, 0.2f, 0.3f, 0.9f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.distance.x) + ", " + std::to_string(c.distance.y));
+        engine::GameObject* go = engine::GameObject::Create("label");
+        auto* text = go->AddComponent<engine::Text>();
+        auto* outline = go->AddComponent<engine::Outline>();
+        outline->SetEffectColor(shade);
+        outline->SetUseGraphicAlpha(false);
+        outline->SetEffectDistance(c.distance);
+        CorvelUtil::AdjustOutline(text);
+        CorvelUtil::AdjustOutline(text); // a second pass finds a narrow outline and adds nothing
+        auto outlines = go->GetComponents<engine::Outline>();
+        ASSERT_EQ(outlines.size(), c.outlines);
+        EXPECT_EQ(outlines[0], outline);
+        EXPECT_FLOAT_EQ(outline->effectDistance().x, c.firstAfter.x);
+        EXPECT_FLOAT_EQ(outline->effectDistance().y, c.firstAfter.y);
+        for (size_t i = 1; i < outlines.size(); ++i) {
+            EXPECT_FLOAT_EQ(outlines[i]->effectDistance().x, 1);
+            EXPECT_FLOAT_EQ(outlines[i]->effectDistance().y, -1);
+            ExpectColor(outlines[i]->effectColor(), shade);
+            EXPECT_FALSE(outlines[i]->useGraphicAlpha());
+        }
+    }
+    engine::GameObject* plain = engine::GameObject::Create("plain");
+    CorvelUtil::AdjustOutline(plain->AddComponent<engine::Text>());
+    EXPECT_TRUE(plain->GetComponents<engine::Outline>().empty());
+    CorvelUtil::AdjustOutline(nullptr);
 }
