@@ -12,9 +12,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/template/Instantiate.h"
+#include "engine/template/Template.h"
 #include "game/app/Boot.h"
 #include "game/app/Reg.h"
+#include "game/app/SceneMag.h"
 #include "game/battle/BattleStatsMagr.h"
 #include "game/battle/EnemyAttackBattleMag.h"
 #include "game/battle/SoldierBase.h"
@@ -129,9 +130,11 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
         ~Unsubscribe() { GameEndDialog::onShow.Unsubscribe(token); }
     } unsubscribe{token};
 
-    engine::GameObject* battleRoot = engine::Instantiate(kBattleScene);
-    if (!battleRoot)
-        return fail("the battle scene \"" + std::string(kBattleScene) + "\" could not be loaded");
+    if (!engine::Template::Load(kBattleScene))
+        return fail("the battle scene \"" + std::string(kBattleScene) +
+                    "\" could not be loaded: " + engine::Template::LastError());
+    // The battle button's road: the battle screen replaces the camp.
+    Tessel::Scene::SceneMag::Instance()->LoadScene(Tessel::Scene::Scenes::a_EnemyAttack);
     // Headless runs keep the double-speed choice of the preferences out: every run takes the same steps.
     engine::Time::SetTimeScale(1);
 
