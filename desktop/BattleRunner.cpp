@@ -14,6 +14,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/template/Template.h"
 #include "game/app/Boot.h"
+#include "game/app/DontDestroyLoader.h"
+#include "game/app/GameTimer.h"
+#include "game/app/Launcher.h"
 #include "game/app/Reg.h"
 #include "game/app/SceneMag.h"
 #include "game/battle/BattleStatsMagr.h"
@@ -107,8 +110,15 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
         return fail("level " + std::to_string(options.level) + " is outside 1-" +
                     std::to_string(LevelManager::MAX_LEVEL_COUNT));
 
+    // Every run starts up the game afresh, so one process (a test) can play several battles.
+    Launcher::ResetForNewRun();
+    DontDestroyLoader::isLoaded = false;
+    Tessel::Scene::SceneInfo::ResetForNewRun();
+    GameTimer::Timer::ResetForTests();
     engine::Random::InitState(options.seed);
     engine::World world;
+    if (options.onWorldCreated)
+        options.onWorldCreated(world);
     InstallDesktopHost();
     Boot::CreateStartScene(world);
     world.Step(engine::World::kFixedStep);
@@ -145,6 +155,8 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
             return fail("level " + std::to_string(options.level) + " did not end within " +
                         std::to_string(static_cast<int>(options.maxGameSeconds)) + " game seconds");
         world.Step(engine::World::kFixedStep);
+        if (options.afterFrame)
+            options.afterFrame(world);
     }
 
     BattleSummary s;

@@ -1,8 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class World;
+}
 
 namespace desktop {
 
@@ -13,6 +18,9 @@ struct BattleRunOptions {
     uint32_t seed = 1;
     // A battle that has not ended after this much game time is reported as stuck.
     double maxGameSeconds = 3600;
+    // Measuring hooks (benchmarks): when the run's world exists, and after every battle frame.
+    std::function<void(engine::World&)> onWorldCreated;
+    std::function<void(engine::World&)> afterFrame;
 };
 
 // What a finished battle leaves behind, printed as one JSON line.

@@ -130,3 +130,32 @@ TEST_F(WaveTest, AKindWithoutATemplateIsLeftOutAndTheRestStillCome) {
 
 } // namespace
 } // namespace battle_test
+
+namespace battle_test {
+namespace {
+
+std::vector<float> SpawnXs(EnemyAttackBattleMag* battle) {
+    std::vector<float> xs;
+    for (const auto& ref : battle->attackSoldiers)
+        xs.push_back(ref.get()->transform()->localPosition().x);
+    return xs;
+}
+
+TEST_F(WaveTest, TheSameSeedSpawnsTheSameWaves) {
+    auto play = [this](uint32_t seed) {
+        TearDown();
+        SetUp();
+        engine::Random::InitState(seed);
+        LoadBattle({Wave(6, kFoot), Wave(6, kFoot)}, 20);
+        EXPECT_TRUE(RunUntil([&] { return !battle->creating; }, 30));
+        return std::make_pair(SpawnXs(battle), FixtureSoldier::startTimes);
+    };
+    const auto a = play(5);
+    const auto b = play(5);
+    const auto c = play(6);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.first, c.first);
+}
+
+} // namespace
+} // namespace battle_test
