@@ -1,6 +1,7 @@
 #include "engine/template/TypeRegistry.h"
 
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/ui/UiTypes.h"
 
 #include <cxxabi.h>
 
@@ -17,6 +18,7 @@ TypeRegistry& TypeRegistry::Instance() {
         auto* r = new TypeRegistry(); // lives for the whole process, like the types it describes
         RegisterRenderTypes(*r);
         RegisterPhysicsTypes(*r);
+        RegisterUiTypes(*r);
         return r;
     }();
     return *registry;

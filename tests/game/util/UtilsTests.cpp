@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "support/LogCapture.h"
 #include "game/util/ScopedTimeZone.h"
 #include "game/util/Utils.h"
+#include "support/LogCapture.h"
 
 namespace {
 
