@@ -150,7 +150,16 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
 
     const uint64_t firstFrame = engine::Time::frameCount();
     const double start = engine::Time::timeAsDouble();
+    bool wallChecked = false;
     while (!result) {
+        // A defend battle without its wall could neither be lost nor won by the enemies' march.
+        if (!wallChecked)
+            if (auto* battle = dynamic_cast<EnemyAttackBattleMag*>(BattleManager::Current());
+                battle && battle->startBattle) {
+                wallChecked = true;
+                if (!battle->wallBuilding)
+                    return fail("the battle scene has no castle wall (its template is missing)");
+            }
         if (engine::Time::timeAsDouble() - start > options.maxGameSeconds)
             return fail("level " + std::to_string(options.level) + " did not end within " +
                         std::to_string(static_cast<int>(options.maxGameSeconds)) + " game seconds");

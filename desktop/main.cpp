@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         std::cout << app.help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "castle-defence: " << e.what() << " (see --help)\n";
+        std::cerr << "castle-defence: " << e.what() << "\n" << app.help();
         return 2;
     }
     return desktop::Run(options);
