@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -14,6 +16,8 @@ TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry* registry = [] {
         auto* r = new TypeRegistry(); // lives for the whole process, like the types it describes
         RegisterRenderTypes(*r);
+        RegisterPhysicsTypes(*r);
+        RegisterAnimTypes(*r);
         return r;
     }();
     return *registry;
