@@ -1,7 +1,6 @@
 #include "engine/anim/AnimTypes.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/template/PropertyField.h"
 #include "engine/template/TypeRegistry.h"
 
 namespace engine {
@@ -9,13 +8,10 @@ namespace engine {
 void RegisterAnimTypes(TypeRegistry& registry) {
     RegisterComponent<Animator>("Animator", registry);
     TypeDef& def = registry.Declare(typeid(Animator), "Animator", true);
-    if (!def.fields.empty())
-        return;
-    TypeBuilder<Animator>(def)
-        .Field("controller", &Animator::controller)
-        .Field("unscaledTime", &Animator::unscaledTime);
-    AddPropertyField<Animator, float>(
-        def, "speed", [](Animator& a) { return a.speed(); }, [](Animator& a, float v) { a.SetSpeed(v); });
+    if (def.fields.empty())
+        TypeBuilder<Animator>(def)
+            .Field("controller", &Animator::controller)
+            .Field("unscaledTime", &Animator::unscaledTime);
 }
 
 } // namespace engine

@@ -4,7 +4,7 @@ namespace engine {
 
 class TypeRegistry;
 
-// Registers the animator with the template registry as "Animator" (controller, unscaledTime, speed).
+// Registers the animator with the template registry as "Animator" (controller, unscaledTime).
 void RegisterAnimTypes(TypeRegistry& registry);
 
 } // namespace engine

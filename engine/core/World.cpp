@@ -103,13 +103,21 @@ void World::UnloadScene(Scene* scene) {
 Scene* World::LoadScene(const std::string& path, LoadSceneMode mode) {
     if (!sceneBuilder_)
         return nullptr;
+    return LoadSceneWith(path, mode, sceneBuilder_);
+}
+
+Scene* World::LoadEmptyScene(const std::string& name, LoadSceneMode mode) {
+    return LoadSceneWith(name, mode, [](Scene&, const std::string&) { return true; });
+}
+
+Scene* World::LoadSceneWith(const std::string& path, LoadSceneMode mode, const SceneBuilder& builder) {
     std::vector<Scene*> previous = loadedScenes();
     Scene* scene = CreateScene(path);
     auto slash = path.find_last_of('/');
     scene->name_ = slash == std::string::npos ? path : path.substr(slash + 1);
     Scene* before = activeScene_;
     activeScene_ = scene;
-    if (!sceneBuilder_(*scene, path)) {
+    if (!builder(*scene, path)) {
         activeScene_ = before;
         scene->isLoaded_ = false;
         for (const auto& o : objects_)

@@ -60,6 +60,8 @@ public:
     // Loads a scene by path; Single unloads every other scene except the persistent one. Nothing when the
     // builder does not know the scene.
     Scene* LoadScene(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);
+    // The same for a scene that has no content of its own (a root that later content is put into).
+    Scene* LoadEmptyScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
 
     // Objects.
     GameObject* CreateGameObject(const std::string& name, Scene* scene = nullptr);
@@ -112,6 +114,7 @@ private:
         double at;
     };
 
+    Scene* LoadSceneWith(const std::string& path, LoadSceneMode mode, const SceneBuilder& builder);
     void RunSystems(FramePhase phase);
     void RegisterBehaviour(Behaviour* b);
     void DeliverAwakeAndEnable(Behaviour* b);

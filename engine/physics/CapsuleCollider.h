@@ -3,11 +3,15 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // A capsule along a local axis (direction 0 = x, 1 = y, 2 = z): height is the full length including the
 // rounded ends, so a height below twice the radius is a sphere. The radius scales with the larger of the
 // other two axes of the object's scale, the height with the scale along the axis.
 class CapsuleCollider : public Collider {
 public:
+    // Fields a template can set.
+    static void Reflect(TypeBuilder<CapsuleCollider>& t);
     float radius() const { return radius_; }
     void SetRadius(float r) {
         radius_ = r;

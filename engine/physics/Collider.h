@@ -6,6 +6,8 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 struct RaycastHit;
 class PhysicsScene;
 
@@ -17,6 +19,8 @@ class PhysicsScene;
 // exactly; they do nothing per frame.
 class Collider : public Behaviour {
 public:
+    // Fields a template can set.
+    static void Reflect(TypeBuilder<Collider>& t);
     ~Collider() override;
 
     Vector3 center() const { return center_; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -16,10 +18,33 @@ constexpr int kMaxCellsPerCollider = 64;
 // The grid never grows beyond this many cells a side; larger worlds get larger cells instead.
 constexpr int kMaxGridSide = 256;
 
-bool RayHitsBounds(const Bounds& b, const Ray& ray, float maxDistance) {
-    float d;
-    return b.IntersectRay(ray, d) && d <= maxDistance;
-}
+// A ray prepared for many box tests.
+struct RayBox {
+    Vector3 origin, inv;
+    float maxDistance;
+    RayBox(const Ray& r, float maxD) : origin(r.origin), maxDistance(maxD) {
+        for (int i = 0; i < 3; ++i)
+            inv[i] = r.direction[i] != 0 ? 1.0f / r.direction[i] : std::numeric_limits<float>::infinity();
+    }
+    bool Hits(Vector3 lo, Vector3 hi) const {
+        float tmin = 0, tmax = maxDistance;
+        for (int i = 0; i < 3; ++i) {
+            float t0 = (lo[i] - origin[i]) * inv[i], t1 = (hi[i] - origin[i]) * inv[i];
+            if (std::isnan(t0) || std::isnan(t1)) { // parallel and on a slab face
+                if (origin[i] < lo[i] || origin[i] > hi[i])
+                    return false;
+                continue;
+            }
+            if (t0 > t1)
+                std::swap(t0, t1);
+            tmin = t0 > tmin ? t0 : tmin;
+            tmax = t1 < tmax ? t1 : tmax;
+            if (tmin > tmax)
+                return false;
+        }
+        return true;
+    }
+};
 } // namespace
 
 PhysicsScene::PhysicsScene(World* world) : world_(world) {}
@@ -54,6 +79,7 @@ void PhysicsScene::Register(Collider* c) {
     e.collider = c;
     e.seq = nextSeq_++;
     entries_.push_back(std::move(e));
+    hot_.push_back(Hot{});
     gridDirty_ = true;
 }
 
@@ -64,9 +90,11 @@ void PhysicsScene::Unregister(Collider* c, bool deliverExits) {
     uint64_t seq = entries_[idx].seq;
     if (idx + 1 != entries_.size()) {
         entries_[idx] = std::move(entries_.back());
+        hot_[idx] = hot_.back();
         entries_[idx].collider->sceneIndex_ = static_cast<int>(idx);
     }
     entries_.pop_back();
+    hot_.pop_back();
     c->scene_ = nullptr;
     c->sceneIndex_ = -1;
     gridDirty_ = true;
@@ -89,32 +117,51 @@ void PhysicsScene::MarkChanged(Collider* c) {
         entries_[static_cast<size_t>(c->sceneIndex_)].changed = true;
 }
 
-bool PhysicsScene::ChainMatches(const Entry& e) const {
-    size_t i = 0;
-    for (const Transform* t = e.collider->transform(); t; t = t->parent(), ++i) {
-        if (i >= e.chain.size())
+bool PhysicsScene::Matches(size_t i) const {
+    const Hot& h = hot_[i];
+    const Transform* t = h.transform;
+    if (!t || t->parent() != h.parent)
+        return false;
+    // Bitwise: any change at all, even to a value that compares equal, refreshes the cached volume.
+    Local now{t->localPosition(), t->localRotation(), t->localScale()};
+    if (std::memcmp(&now, &h.local, sizeof now) != 0)
+        return false;
+    if (!h.parent)
+        return true;
+    const auto& up = entries_[i].ancestors;
+    size_t k = 0;
+    for (const Transform* a = h.parent; a; a = a->parent(), ++k) {
+        if (k >= up.size())
             return false;
-        const ChainLevel& l = e.chain[i];
-        if (l.transform != t || !(l.position == t->localPosition()) || !(l.rotation == t->localRotation()) ||
-            !(l.scale == t->localScale()))
+        const ChainLevel& l = up[k];
+        if (l.transform != a || !(l.position == a->localPosition()) || !(l.rotation == a->localRotation()) ||
+            !(l.scale == a->localScale()))
             return false;
     }
-    return i == e.chain.size();
+    return k == up.size();
 }
 
-void PhysicsScene::Refresh(Entry& e) {
-    e.chain.clear();
-    for (const Transform* t = e.collider->transform(); t; t = t->parent())
-        e.chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+void PhysicsScene::Refresh(size_t i) {
+    Entry& e = entries_[i];
+    Hot& h = hot_[i];
+    const Transform* t = e.collider->transform();
+    h.transform = t;
+    h.parent = t->parent();
+    h.local = Local{t->localPosition(), t->localRotation(), t->localScale()};
+    e.ancestors.clear();
+    for (const Transform* a = t->parent(); a; a = a->parent())
+        e.ancestors.push_back({a, a->localPosition(), a->localRotation(), a->localScale()});
     e.shape = e.collider->WorldShape();
     e.aabb = e.shape.bounds();
+    h.lo = e.aabb.min();
+    h.hi = e.aabb.max();
     e.changed = false;
 }
 
 void PhysicsScene::Sync() {
-    for (auto& e : entries_)
-        if (e.changed || !ChainMatches(e)) {
-            Refresh(e);
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].changed || !Matches(i)) {
+            Refresh(i);
             gridDirty_ = true;
         }
     if (gridDirty_)
@@ -228,8 +275,10 @@ bool PhysicsScene::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     Sync();
     const Entry* best = nullptr;
     ShapeHit bestHit;
-    for (const auto& e : entries_) {
-        if (!Accepts(e, layerMask, hitTriggers) || !RayHitsBounds(e.aabb, ray, maxDistance))
+    RayBox box(ray, maxDistance);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (!box.Hits(hot_[i].lo, hot_[i].hi) || !Accepts(e, layerMask, hitTriggers))
             continue;
         ShapeHit h;
         if (!RaycastShape(e.shape, ray, maxDistance, h))
@@ -252,8 +301,10 @@ std::vector<RaycastHit> PhysicsScene::RaycastAll(const Ray& ray, float maxDistan
                                                  bool hitTriggers) {
     Sync();
     std::vector<std::pair<uint64_t, RaycastHit>> found;
-    for (const auto& e : entries_) {
-        if (!Accepts(e, layerMask, hitTriggers) || !RayHitsBounds(e.aabb, ray, maxDistance))
+    RayBox box(ray, maxDistance);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (!box.Hits(hot_[i].lo, hot_[i].hi) || !Accepts(e, layerMask, hitTriggers))
             continue;
         ShapeHit h;
         if (!RaycastShape(e.shape, ray, maxDistance, h))

@@ -52,12 +52,25 @@ private:
         Quaternion rotation;
         Vector3 scale;
     };
+    // What every query reads of every collider, kept small and together: the transform values the cached
+    // volume was made from, and the volume's box.
+    struct Local {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    struct Hot {
+        const Transform* transform = nullptr;
+        const Transform* parent = nullptr;
+        Local local;
+        Vector3 lo, hi;
+    };
     struct Entry {
         Collider* collider;
         uint64_t seq; // registration order: a stable tie-break and pair key
         Shape shape;
         Bounds aabb;
-        std::vector<ChainLevel> chain;
+        std::vector<ChainLevel> ancestors; // the parent chain above the collider's own transform
         bool changed = true;
         uint32_t stamp = 0;
     };
@@ -76,8 +89,8 @@ private:
     void MarkChanged(Collider* c);
 
     void Sync();
-    bool ChainMatches(const Entry& e) const;
-    void Refresh(Entry& e);
+    bool Matches(size_t i) const;
+    void Refresh(size_t i);
     void RebuildGrid();
     template <typename F> void QueryGrid(const Bounds& b, F&& visit);
     bool Accepts(const Entry& e, int layerMask, bool hitTriggers) const;
@@ -86,6 +99,7 @@ private:
 
     World* world_;
     std::vector<Entry> entries_;
+    std::vector<Hot> hot_; // same order as entries_
     uint64_t nextSeq_ = 1;
     bool gridDirty_ = true;
 

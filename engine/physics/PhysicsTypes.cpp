@@ -1,55 +1,75 @@
 #include "engine/physics/PhysicsTypes.h"
 
-#include <string>
-#include <utility>
-
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/template/PropertyField.h"
+#include "engine/render/Camera.h"
 #include "engine/template/TypeRegistry.h"
 
 namespace engine {
 
-namespace {
-
-// Fields shared by every collider.
-template <typename C> void ColliderFields(TypeDef& def) {
-    AddPropertyField<C, Vector3>(
-        def, "center", [](C& c) { return c.center(); }, [](C& c, Vector3 v) { c.SetCenter(v); });
-    AddPropertyField<C, bool>(
-        def, "isTrigger", [](C& c) { return c.isTrigger(); }, [](C& c, bool v) { c.SetIsTrigger(v); });
+void Collider::Reflect(TypeBuilder<Collider>& t) {
+    t.Field("center", &Collider::center_).Field("isTrigger", &Collider::isTrigger_);
+}
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
+    t.Base<Collider>().Field("size", &BoxCollider::size_);
+}
+void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
+    t.Base<Collider>().Field("radius", &SphereCollider::radius_);
+}
+void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
+    t.Base<Collider>()
+        .Field("radius", &CapsuleCollider::radius_)
+        .Field("height", &CapsuleCollider::height_)
+        .Field("direction", &CapsuleCollider::direction_);
 }
 
-} // namespace
+void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
+    t.Field("speed", &NavMeshAgent::speed_)
+        .Field("acceleration", &NavMeshAgent::acceleration_)
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed_)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance_)
+        .Field("radius", &NavMeshAgent::radius_)
+        .Field("height", &NavMeshAgent::height_)
+        .Field("baseOffset", &NavMeshAgent::baseOffset_)
+        .Field("autoBraking", &NavMeshAgent::autoBraking_)
+        .Field("updatePosition", &NavMeshAgent::updatePosition_)
+        .Field("updateRotation", &NavMeshAgent::updateRotation_)
+        .Field("obstacleAvoidanceType", &NavMeshAgent::avoidance_);
+}
+
+void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
+    t.Field("groundCenter", &NavMeshSurface::groundCenter_)
+        .Field("groundSize", &NavMeshSurface::groundSize_)
+        .Field("buildOnStart", &NavMeshSurface::buildOnStart_);
+}
+
+void NavMeshObstacle::Reflect(TypeBuilder<NavMeshObstacle>& t) {
+    t.Field("center", &NavMeshObstacle::center_).Field("size", &NavMeshObstacle::size_);
+}
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+    t.Field("orthographic", &Camera::orthographic_)
+        .Field("orthographicSize", &Camera::orthographicSize_)
+        .Field("fieldOfView", &Camera::fieldOfView_)
+        .Field("nearClipPlane", &Camera::nearClipPlane_)
+        .Field("farClipPlane", &Camera::farClipPlane_)
+        .Field("depth", &Camera::depth_)
+        .Field("backgroundColor", &Camera::backgroundColor_)
+        .Field("cullingMask", &Camera::cullingMask_);
+}
 
 void RegisterPhysicsTypes(TypeRegistry& registry) {
     RegisterComponent<BoxCollider>("BoxCollider", registry);
-    if (TypeDef& def = registry.Declare(typeid(BoxCollider), "BoxCollider", true); def.fields.empty()) {
-        ColliderFields<BoxCollider>(def);
-        AddPropertyField<BoxCollider, Vector3>(
-            def, "size", [](BoxCollider& c) { return c.size(); }, [](BoxCollider& c, Vector3 v) { c.SetSize(v); });
-    }
-    RegisterComponent<CapsuleCollider>("CapsuleCollider", registry);
-    if (TypeDef& def = registry.Declare(typeid(CapsuleCollider), "CapsuleCollider", true); def.fields.empty()) {
-        ColliderFields<CapsuleCollider>(def);
-        AddPropertyField<CapsuleCollider, float>(
-            def, "radius", [](CapsuleCollider& c) { return c.radius(); },
-            [](CapsuleCollider& c, float v) { c.SetRadius(v); });
-        AddPropertyField<CapsuleCollider, float>(
-            def, "height", [](CapsuleCollider& c) { return c.height(); },
-            [](CapsuleCollider& c, float v) { c.SetHeight(v); });
-        AddPropertyField<CapsuleCollider, int>(
-            def, "direction", [](CapsuleCollider& c) { return c.direction(); },
-            [](CapsuleCollider& c, int v) { c.SetDirection(v); });
-    }
     RegisterComponent<SphereCollider>("SphereCollider", registry);
-    if (TypeDef& def = registry.Declare(typeid(SphereCollider), "SphereCollider", true); def.fields.empty()) {
-        ColliderFields<SphereCollider>(def);
-        AddPropertyField<SphereCollider, float>(
-            def, "radius", [](SphereCollider& c) { return c.radius(); },
-            [](SphereCollider& c, float v) { c.SetRadius(v); });
-    }
+    RegisterComponent<CapsuleCollider>("CapsuleCollider", registry);
+    RegisterComponent<NavMeshAgent>("NavMeshAgent", registry);
+    RegisterComponent<NavMeshSurface>("NavMeshSurface", registry);
+    RegisterComponent<NavMeshObstacle>("NavMeshObstacle", registry);
+    RegisterComponent<Camera>("Camera", registry);
 }
 
 } // namespace engine

@@ -4,9 +4,7 @@ namespace engine {
 
 class TypeRegistry;
 
-// Registers the colliders with the template registry under their type names, so object templates can give
-// an object its volume: "BoxCollider" (center, size, isTrigger), "CapsuleCollider" (center, radius, height,
-// direction, isTrigger) and "SphereCollider" (center, radius, isTrigger).
+// Makes colliders, navigation and cameras available to templates.
 void RegisterPhysicsTypes(TypeRegistry& registry);
 
 } // namespace engine

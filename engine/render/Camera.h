@@ -9,6 +9,8 @@
 
 namespace engine {
 
+template <typename C> class TypeBuilder;
+
 // A view of the world: orthographic (half the view height in world units) or perspective (vertical field
 // of view), looking along its transform's forward axis.
 //
@@ -17,6 +19,8 @@ namespace engine {
 // the camera in world units.
 class Camera : public Behaviour {
 public:
+    // Fields a template can set.
+    static void Reflect(TypeBuilder<Camera>& t);
     static constexpr const char* kMainCameraTag = "MainCamera";
 
     // The first enabled camera tagged "MainCamera" in the current world, or nullptr.

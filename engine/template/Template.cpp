@@ -408,11 +408,6 @@ std::shared_ptr<const Template> Template::Parse(const std::string& path, const s
         return nullptr;
     }
     Loading().erase(path);
-    if (impl->roots.empty()) {
-        g_lastError = TemplateError::Format(path, "objects", "a scene template lists at least one object");
-        Log::Error(g_lastError);
-        return nullptr;
-    }
     return std::shared_ptr<const Template>(new Template(std::move(impl)));
 }
 

@@ -2,12 +2,20 @@
 
 namespace engine {
 
+// Built with append: g++ 12 warns falsely about "literal" + string at -O2.
 void CompileContext::PushKey(std::string_view key) {
-    segments_.push_back((segments_.empty() ? "" : ".") + std::string(key));
+    std::string segment;
+    if (!segments_.empty())
+        segment.push_back('.');
+    segment.append(key);
+    segments_.push_back(std::move(segment));
 }
 
 void CompileContext::PushIndex(size_t index) {
-    segments_.push_back("[" + std::to_string(index) + "]");
+    std::string segment(1, '[');
+    segment.append(std::to_string(index));
+    segment.push_back(']');
+    segments_.push_back(std::move(segment));
 }
 
 void CompileContext::Pop() {

@@ -1,12 +1,13 @@
 #include "engine/template/TypeRegistry.h"
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <stdexcept>
 
-#include "engine/anim/AnimTypes.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {

@@ -4,9 +4,11 @@
 #include "engine/log/Log.h"
 #include "game/app/DebugCommand.h"
 #include "game/app/Reg.h"
+#include "game/app/SceneMag.h"
 #include "game/data/TableBindings.h"
 #include "game/player/LevelManager.h"
 #include "game/player/PlayerDataManager.h"
+#include "game/ui/SpriteManager.h"
 
 namespace {
 bool g_started = false;
@@ -47,6 +49,9 @@ void Launcher::RunStartup() {
     PlayerDataManager::Instance().InitData();
     Step("LevelManager.Init");
     LevelManager::Instance().Init();
+    Step("SpriteManager.PreLoad");
+    if (SpriteManager* sprites = SpriteManager::Instance())
+        sprites->PreLoad();
     GoHome();
 }
 
@@ -63,7 +68,7 @@ void Launcher::BindCommand() {
     Step("BindCommand");
     DC::AddCommands({
         Command(
-            "重新加载游戏", [] { engine::Log::Info("reload requested"); }, false),
+            "重新加载游戏", [] { Tessel::Scene::SceneMag::Instance()->LoadScene(Tessel::Scene::Scenes::c_Camp); }, false),
         Command(
             "时间加速", [] { engine::Time::SetTimeScale(5); }, false),
         Command(
@@ -73,4 +78,7 @@ void Launcher::BindCommand() {
 
 void Launcher::GoHome() {
     Step("GoHome");
+    auto* scenes = Tessel::Scene::SceneMag::Instance();
+    scenes->LoadMainScene();
+    scenes->LoadScene(Tessel::Scene::Scenes::c_Camp);
 }

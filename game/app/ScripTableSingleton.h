@@ -28,10 +28,17 @@ public:
     }
 
     static std::string ResourcePath() {
-        std::string name = FullTypeName<T>();
-        for (size_t pos; (pos = name.find("::")) != std::string::npos;)
-            name.replace(pos, 2, ".");
-        return "Asset/" + name;
+        const std::string name = FullTypeName<T>();
+        std::string path("Asset/");
+        for (size_t i = 0; i < name.size(); ++i) {
+            if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+                path.push_back('.');
+                ++i;
+            } else {
+                path.push_back(name[i]);
+            }
+        }
+        return path;
     }
 
     // Forgets the loaded asset so the next access loads it again (content reloads and tests).

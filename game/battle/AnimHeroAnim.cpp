@@ -127,14 +127,14 @@ void AnimHeroAnim::FrameCallback_ParticleSystem(const std::string& path) {
     (void)path;
 }
 
-void AnimHeroAnim::OnStateEnter(const engine::AnimatorStateInfo& /*stateInfo*/) {
+void AnimHeroAnim::OnStateEnter(const engine::AnimatorStateInfo& stateInfo) {
 #ifdef CD_UNIT_HAS_ANIMATOR
     if (stateInfo.IsName("Attack"))
         OnStateEnter(std::string("Attack"));
 #endif
 }
 
-void AnimHeroAnim::OnStateExit(const engine::AnimatorStateInfo& /*stateInfo*/) {
+void AnimHeroAnim::OnStateExit(const engine::AnimatorStateInfo& stateInfo) {
 #ifdef CD_UNIT_HAS_ANIMATOR
     if (stateInfo.IsTag("Rigid"))
         OnStateExit(std::string("Rigid"));

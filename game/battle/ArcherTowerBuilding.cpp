@@ -17,7 +17,8 @@ void ArcherTowerBuilding::InitData(const SoldierData& data, bool enemySide, bool
             engine::Transform* p = point.get();
             if (!p)
                 continue;
-            SoldierBase* archer = CreateUnit(engine::Vector3::zero(), p, SoldierData(IDS::Archer, data.heroLv), isEnemy);
+            SoldierBase* archer =
+                CreateUnit(engine::Vector3::zero(), p, SoldierData(IDS::Archer, data.heroLv), isEnemy);
             if (!archer)
                 continue;
             RemoveAgent(archer);

@@ -51,8 +51,8 @@ protected:
     // The unit factory for the units a building carries: the template "Prefabs/" + the model's resource
     // name under parent at localPos, initialised for the side and facing its default direction. None when
     // the template is missing or has no unit on its root.
-    static SoldierBase* CreateUnit(engine::Vector3 localPos, engine::Transform* parent, const SoldierData& data,
-                                   bool enemy);
+    static SoldierBase* CreateUnit(engine::Vector3 localPos, engine::Transform* parent,
+                                   const SoldierData& data, bool enemy);
     // Takes the navigation agent off a unit that stands still on a building.
     static void RemoveAgent(SoldierBase* unit);
 

@@ -8,7 +8,7 @@
 using engine::Vector3;
 
 std::optional<std::array<Vector3, 4>> BuildingUtil::BoxPositions(const engine::BoxCollider* collider,
-                                                                Vector3 scale) {
+                                                                 Vector3 scale) {
     if (!collider)
         return std::nullopt;
     const engine::Transform* t = collider->transform();
@@ -28,8 +28,11 @@ Vector3 BuildingUtil::ClosestPos(Vector3 start, const engine::BoxCollider* colli
         return Vector3::zero();
     const auto& p = *box;
     // min/max rather than clamp: a box authored with a negative size must not turn the bounds around.
-    auto clampTo = [](float v, float a, float b) { return std::max(std::min(a, b), std::min(v, std::max(a, b))); };
-    return Vector3(clampTo(start.x, p[0].x, p[1].x), collider->transform()->position().y + collider->center().y,
+    auto clampTo = [](float v, float a, float b) {
+        return std::max(std::min(a, b), std::min(v, std::max(a, b)));
+    };
+    return Vector3(clampTo(start.x, p[0].x, p[1].x),
+                   collider->transform()->position().y + collider->center().y,
                    clampTo(start.z, p[0].z, p[2].z));
 }
 

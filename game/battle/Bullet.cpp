@@ -65,14 +65,17 @@ std::span<const engine::EnumEntry> EnumEntries(Bullet::Axis) {
 }
 
 void Bullet::Reflect(engine::TypeBuilder<Bullet>& t) {
-    t.Field("m_forwardAxis", &Bullet::m_forwardAxis).Field("angle", &Bullet::angle).Field("power", &Bullet::power);
+    t.Field("m_forwardAxis", &Bullet::m_forwardAxis)
+        .Field("angle", &Bullet::angle)
+        .Field("power", &Bullet::power);
 }
 
 void Bullet::SetForward(Vector3 d) {
     m_forward = d;
     if (d.sqrMagnitude() < 1e-12f)
         return;
-    transform()->SetRotation(Quaternion::LookRotation(d, Vector3::up()) * AxisToForward(AxisVector(m_forwardAxis)));
+    transform()->SetRotation(Quaternion::LookRotation(d, Vector3::up()) *
+                             AxisToForward(AxisVector(m_forwardAxis)));
 }
 
 void Bullet::Init(std::function<Vector3()> getter, float s, std::function<void()> endAction) {

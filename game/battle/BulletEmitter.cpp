@@ -62,7 +62,8 @@ void BulletEmitter::Launch(Bullet* b, std::function<Vector3()> getter, float spe
         if (hitAction)
             hitAction(bullet);
         if (auto f = flights.lock())
-            std::erase_if(f->list, [bullet](const engine::Ref<Bullet>& r) { return !r || r.get() == bullet; });
+            std::erase_if(f->list,
+                          [bullet](const engine::Ref<Bullet>& r) { return !r || r.get() == bullet; });
         ReturnToPool(bullet);
     });
 }
@@ -89,8 +90,8 @@ void BulletEmitter::CreateBall(Vector3 launchPosition, SoldierBase* target, engi
         speed, std::move(hitAction));
 }
 
-void BulletEmitter::CreateBall(Vector3 launchPosition, Vector3 targetPos, engine::Transform* parent, float speed,
-                               std::function<void(Bullet*)> hitAction, Vector3 scale) {
+void BulletEmitter::CreateBall(Vector3 launchPosition, Vector3 targetPos, engine::Transform* parent,
+                               float speed, std::function<void(Bullet*)> hitAction, Vector3 scale) {
     Bullet* b = Take(parent, launchPosition, scale);
     if (!b)
         return;

@@ -21,8 +21,8 @@ public:
     std::string bulletPrefab;
     engine::Ref<SoldierBase> _soldier;
 
-    void CreateBall(engine::Vector3 launchPosition, SoldierBase* target, engine::Transform* parent, float speed,
-                    std::function<void(Bullet*)> hitAction, engine::Vector3 scale) override;
+    void CreateBall(engine::Vector3 launchPosition, SoldierBase* target, engine::Transform* parent,
+                    float speed, std::function<void(Bullet*)> hitAction, engine::Vector3 scale) override;
     void CreateBall(engine::Vector3 launchPosition, engine::Vector3 targetPos, engine::Transform* parent,
                     float speed, std::function<void(Bullet*)> hitAction, engine::Vector3 scale) override;
     // Takes it off the list of projectiles in flight and gives it back to the pool.

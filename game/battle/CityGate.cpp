@@ -24,7 +24,8 @@ void CityGate::Awake() {
 }
 
 void CityGate::OnDestroy() {
-    Core::Reg::EventDispatcher().RemoveEventListener(AppEventType::SOLDIER_DIE, this, &CityGate::OnSoldierDie);
+    Core::Reg::EventDispatcher().RemoveEventListener(AppEventType::SOLDIER_DIE, this,
+                                                     &CityGate::OnSoldierDie);
 }
 
 bool CityGate::IsDefender(engine::GameObject* obj) const {
@@ -66,7 +67,8 @@ void CityGate::Leave(engine::GameObject* obj) {
     if (!obj)
         return;
     const size_t before = _soldierBases.size();
-    std::erase_if(_soldierBases, [obj](const engine::Ref<engine::GameObject>& r) { return !r || r.get() == obj; });
+    std::erase_if(_soldierBases,
+                  [obj](const engine::Ref<engine::GameObject>& r) { return !r || r.get() == obj; });
     if (before != 0 && _soldierBases.empty())
         Trigger(CLOSE_TRIGGER);
 }

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/template/TypeRegistry.h"
 #include "game/battle/AOEDamageEffect.h"
+#include "game/battle/AnimHeroAnim.h"
 #include "game/battle/ArcherTowerBuilding.h"
 #include "game/battle/BarracksBuilding.h"
 #include "game/battle/BaseEffect.h"
@@ -24,8 +25,12 @@
 #include "game/battle/WallLvItemActive.h"
 #include "game/battle/WallLvItemMat.h"
 #include "game/battle/ZeusSkillEffect.h"
-#include "game/battle/AnimHeroAnim.h"
 #include "game/data/EffectCacheAsset.h"
+
+namespace {
+// Templates may name these types as soon as the game runs.
+const bool kTypesRegistered = (GameEffectManager::RegisterTypes(), true);
+} // namespace
 
 template <typename T> T* GameEffectManager::Pop(const std::string& name) {
     EffectCacheAsset* cache = EffectCacheAsset::Instance();
@@ -59,7 +64,8 @@ BaseEffect* GameEffectManager::ShowEffect(const std::string& name, engine::Vecto
     return effect;
 }
 
-BaseEffect* GameEffectManager::ShowUpSpeedEffect(const std::string& name, engine::Vector3 position, float /*t*/) {
+BaseEffect* GameEffectManager::ShowUpSpeedEffect(const std::string& name, engine::Vector3 position,
+                                                 float /*t*/) {
     UpSpeedEffect* effect = Pop<UpSpeedEffect>(name);
     if (!effect)
         return nullptr;
@@ -110,6 +116,7 @@ void GameEffectManager::InstallHooks() {
 }
 
 void GameEffectManager::RegisterTypes() {
+    (void)kTypesRegistered;
     using engine::RegisterComponent;
     RegisterComponent<WallBuilding>("WallBuilding");
     RegisterComponent<ArcherTowerBuilding>("ArcherTowerBuilding");

@@ -38,17 +38,18 @@ void KillCoinEffect::Play() {
         t->SetColor(c);
         t->transform()->SetLocalPosition(originPos2);
         engine::Ref<engine::TextMesh> text(t);
-        mainTween.Insert(0, Tween::LocalMoveY(t->transform(), originPos2.y + RISE, RISE_TIME).SetEase(engine::Ease::Linear));
-        mainTween.Insert(0, Tween::ToFloat(
-                                [text] { return text ? text->color().a : 0.0f; },
-                                [text](float a) {
-                                    if (engine::TextMesh* m = text.get()) {
-                                        engine::Color col = m->color();
-                                        col.a = a;
-                                        m->SetColor(col);
-                                    }
-                                },
-                                0, TEXT_FADE_TIME));
+        mainTween.Insert(
+            0,
+            Tween::LocalMoveY(t->transform(), originPos2.y + RISE, RISE_TIME).SetEase(engine::Ease::Linear));
+        mainTween.Insert(0, Tween::ToFloat([text] { return text ? text->color().a : 0.0f; },
+                                           [text](float a) {
+                                               if (engine::TextMesh* m = text.get()) {
+                                                   engine::Color col = m->color();
+                                                   col.a = a;
+                                                   m->SetColor(col);
+                                               }
+                                           },
+                                           0, TEXT_FADE_TIME));
     }
     if (engine::SpriteRenderer* s = spriteRenderer.get()) {
         engine::Color c = s->color();
@@ -57,17 +58,18 @@ void KillCoinEffect::Play() {
         s->transform()->SetLocalPosition(originPos3);
         engine::Ref<engine::SpriteRenderer> coinSprite(s);
         engine::Ref<KillCoinEffect> self(this);
-        mainTween.Insert(0, Tween::LocalMoveY(s->transform(), originPos3.y + RISE, RISE_TIME).SetEase(engine::Ease::Linear));
-        mainTween.Insert(0, Tween::ToFloat(
-                                [coinSprite] { return coinSprite ? coinSprite->color().a : 0.0f; },
-                                [coinSprite](float a) {
-                                    if (engine::SpriteRenderer* r = coinSprite.get()) {
-                                        engine::Color col = r->color();
-                                        col.a = a;
-                                        r->SetColor(col);
-                                    }
-                                },
-                                0, COIN_FADE_TIME)
+        mainTween.Insert(
+            0,
+            Tween::LocalMoveY(s->transform(), originPos3.y + RISE, RISE_TIME).SetEase(engine::Ease::Linear));
+        mainTween.Insert(0, Tween::ToFloat([coinSprite] { return coinSprite ? coinSprite->color().a : 0.0f; },
+                                           [coinSprite](float a) {
+                                               if (engine::SpriteRenderer* r = coinSprite.get()) {
+                                                   engine::Color col = r->color();
+                                                   col.a = a;
+                                                   r->SetColor(col);
+                                               }
+                                           },
+                                           0, COIN_FADE_TIME)
                                 .SetEase(engine::Ease::InBack)
                                 .OnComplete([self] {
                                     // Recycled from the next frame step, not from inside the tween that ends.

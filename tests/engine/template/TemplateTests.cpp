@@ -414,6 +414,10 @@ TEST_F(TemplateTest, ScenesBuildFromTemplatesWithReferencesAcrossRoots) {
     EXPECT_EQ(manager->barrel.get(), roots[1]->transform()->GetChild(0)->gameObject());
     EXPECT_EQ(world.LoadScene("Scenes/Nowhere"), nullptr);
     EXPECT_EQ(world.activeScene(), camp);
+    content.Write("Scenes/Empty", R"({"objects": []})");
+    Scene* empty = world.LoadScene("Scenes/Empty");
+    ASSERT_NE(empty, nullptr) << "a scene may start with nothing in it";
+    EXPECT_EQ(empty->rootCount(), 0);
 }
 
 TEST_F(TemplateTest, DataAssetsFillRegisteredFields) {

@@ -40,7 +40,7 @@ TEST_F(LauncherTest, StartUpRunsItsStepsOnceInOrder) {
     Boot::CreateStartScene(world);
     const std::vector<std::string> expected{"CheckSafe",   "LevelManager.PreLoad",       "BingTable",
                                             "BindCommand", "PlayerDataManager.InitData", "LevelManager.Init",
-                                            "GoHome"};
+                                            "SpriteManager.PreLoad", "GoHome"};
     EXPECT_EQ(Launcher::performedSteps(), expected);
     EXPECT_FALSE(engine::Log::Enabled()) << "the start scene switches the engine logger off";
 
