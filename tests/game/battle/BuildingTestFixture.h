@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/TempDataDir.h"
-#include "engine/template/ContentDir.h"
-#include "game/player/TableRows.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/io/TempDataDir.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/template/ContentDir.h"
 #include "engine/template/TypeRegistry.h"
 #include "game/app/GameTimer.h"
 #include "game/app/TimerMono.h"
@@ -24,6 +23,7 @@
 #include "game/data/Table.h"
 #include "game/data/Table_SoldierAttribute.h"
 #include "game/data/WallBuildingModel.h"
+#include "game/player/TableRows.h"
 
 // Small battles for the buildings, projectiles and effects: a world stepped at the fixed rate with a fixed
 // seed, a fresh data directory, fixture tables and a throw-away content folder holding a plain unit
@@ -78,7 +78,8 @@ protected:
         archer.id = 20009;
         archer.prefab = "TestArcher";
         archer.atkRange = 6;
-        testutil::BindRows<Tessel::Table::Table<SoldierModel>>(std::vector<SoldierModel>{wall, wallArcher, archer});
+        testutil::BindRows<Tessel::Table::Table<SoldierModel>>(
+            std::vector<SoldierModel>{wall, wallArcher, archer});
         std::vector<SoldierAttStepModel> rows;
         for (int lv = 1; lv <= 30; ++lv) {
             rows.push_back(Row(2, lv, 100 + lv, ArcherAtk(lv)));
