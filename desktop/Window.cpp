@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "desktop/AudioBackendSdl.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -39,6 +41,9 @@ int RunWindow(engine::World& world, const Options& options) {
         return 1;
     }
 
+    // Sound plays through the device when there is one; otherwise the game stays silent (one log line).
+    AudioBackendSdl::InstallDefault();
+
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
@@ -62,6 +67,8 @@ int RunWindow(engine::World& world, const Options& options) {
         SDL_RenderPresent(renderer);
     }
 
+    // The device goes before SDL does; anything still playing falls back to silence.
+    engine::AudioBackend::Install(std::make_unique<engine::SilentAudioBackend>());
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -128,6 +128,10 @@ Scene* World::LoadSceneWith(const std::string& path, LoadSceneMode mode, const S
     if (mode == LoadSceneMode::Single)
         for (Scene* s : previous)
             UnloadScene(s);
+    // Building may itself have loaded a scene in single mode (a start scene that goes straight on); then this
+    // one is already unloaded and must not become active again.
+    if (!scene->isLoaded_)
+        return nullptr;
     activeScene_ = scene;
     return scene;
 }
@@ -312,7 +316,7 @@ void World::ProcessDestroys(bool all) {
                       behaviours_.end());
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
                                  [&](const std::unique_ptr<Scene>& s) {
-                                     if (s->isLoaded_ || s.get() == persistent_)
+                                     if (s->isLoaded_ || s.get() == persistent_ || s.get() == activeScene_)
                                          return false;
                                      return std::none_of(objects_.begin(), objects_.end(),
                                                          [&](const auto& o) { return o->scene_ == s.get(); });

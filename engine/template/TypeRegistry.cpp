@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/ui/UiTypes.h"
 
 #include <cxxabi.h>
 
@@ -18,6 +19,7 @@ TypeRegistry& TypeRegistry::Instance() {
         auto* r = new TypeRegistry(); // lives for the whole process, like the types it describes
         RegisterRenderTypes(*r);
         RegisterPhysicsTypes(*r);
+        RegisterUiTypes(*r);
         RegisterAnimTypes(*r);
         return r;
     }();

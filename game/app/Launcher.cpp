@@ -68,7 +68,8 @@ void Launcher::BindCommand() {
     Step("BindCommand");
     DC::AddCommands({
         Command(
-            "重新加载游戏", [] { Tessel::Scene::SceneMag::Instance()->LoadScene(Tessel::Scene::Scenes::c_Camp); }, false),
+            "重新加载游戏",
+            [] { Tessel::Scene::SceneMag::Instance()->LoadScene(Tessel::Scene::Scenes::c_Camp); }, false),
         Command(
             "时间加速", [] { engine::Time::SetTimeScale(5); }, false),
         Command(

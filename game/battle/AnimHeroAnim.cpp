@@ -2,20 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorStateInfo.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/app/Timer.h"
 #include "game/battle/AnimHeroBase.h"
 
-#if __has_include("engine/anim/Animator.h")
-#include "engine/anim/Animator.h"
-#define CD_UNIT_HAS_ANIMATOR 1
-#endif
-
 void AnimHeroAnim::Awake() {
     hero = GetComponentInParent<AnimHeroBase>();
-#ifdef CD_UNIT_HAS_ANIMATOR
     if (!m_animator)
         m_animator = GetComponent<engine::Animator>();
-#endif
 }
 
 bool AnimHeroAnim::OnMessage(const std::string& method, const std::string& arg) {
@@ -36,21 +33,17 @@ SoldierBase* AnimHeroAnim::Hero() const {
 
 void AnimHeroAnim::SetAnimatorSpeed(float value) {
     animatorSpeed = value;
-#ifdef CD_UNIT_HAS_ANIMATOR
     if (engine::Animator* a = m_animator.get())
         a->SetSpeed(std::max(0.0f, value));
-#endif
 }
 
 bool AnimHeroAnim::CanMove() {
     if (animatorSpeed <= 0)
         return false;
-#ifdef CD_UNIT_HAS_ANIMATOR
     if (engine::Animator* a = m_animator.get()) {
         const auto info = a->GetCurrentAnimatorStateInfo(0);
         return info.IsName("Run") || info.IsName("Knight3D_Idle");
     }
-#endif
     return false;
 }
 
@@ -92,7 +85,6 @@ void AnimHeroAnim::ReleaseSkill(int index) {
 }
 
 void AnimHeroAnim::Injured() {
-#ifdef CD_UNIT_HAS_ANIMATOR
     engine::Animator* a = m_animator.get();
     if (!a || !a->GetCurrentAnimatorStateInfo(0).IsTag("Idle"))
         return;
@@ -100,7 +92,6 @@ void AnimHeroAnim::Injured() {
         h->rigid = true;
     SetInteger(RigidEnumParam, RIGID_STAGGER);
     PlayAtOnce(RigidEntryState);
-#endif
 }
 
 void AnimHeroAnim::OtherAnim(int i) {
@@ -123,22 +114,46 @@ void AnimHeroAnim::FrameCallback(const std::string& str) {
 }
 
 void AnimHeroAnim::FrameCallback_ParticleSystem(const std::string& path) {
-    // The named effects play once the particle and animator components are part of the battle's templates.
-    (void)path;
+    auto playParticles = [](engine::GameObject* go) {
+        go->SetActive(true);
+        for (engine::ParticleSystem* ps : go->GetComponentsInChildren<engine::ParticleSystem>())
+            ps->Play();
+    };
+    auto playDefault = [](engine::Animator* a) {
+        a->gameObject()->SetActive(true);
+        a->Play("default");
+    };
+    static constexpr const char* kKeyPrefix = "key ";
+    if (path.rfind(kKeyPrefix, 0) == 0) {
+        const std::string key = path.substr(4);
+        auto it = std::find_if(parSys.begin(), parSys.end(), [&](const Key2Par& k) { return k.key == key; });
+        if (it == parSys.end())
+            return;
+        if (engine::ParticleSystem* ps = it->par.get())
+            playParticles(ps->gameObject());
+        if (engine::Animator* a = it->animator.get())
+            playDefault(a);
+        return;
+    }
+    engine::Transform* parent = transform()->parent();
+    engine::Transform* child = parent ? parent->Find(path) : nullptr;
+    if (!child)
+        return;
+    engine::GameObject* go = child->gameObject();
+    if (go->GetComponent<engine::ParticleSystem>())
+        playParticles(go);
+    else if (engine::Animator* a = go->GetComponent<engine::Animator>())
+        playDefault(a);
 }
 
 void AnimHeroAnim::OnStateEnter(const engine::AnimatorStateInfo& stateInfo) {
-#ifdef CD_UNIT_HAS_ANIMATOR
     if (stateInfo.IsName("Attack"))
         OnStateEnter(std::string("Attack"));
-#endif
 }
 
 void AnimHeroAnim::OnStateExit(const engine::AnimatorStateInfo& stateInfo) {
-#ifdef CD_UNIT_HAS_ANIMATOR
     if (stateInfo.IsTag("Rigid"))
         OnStateExit(std::string("Rigid"));
-#endif
 }
 
 void AnimHeroAnim::OnStateEnter(const std::string& stateName) {
@@ -170,39 +185,21 @@ void AnimHeroAnim::StartAttackPause() {
 }
 
 void AnimHeroAnim::SetInteger(const char* name, int value) {
-#ifdef CD_UNIT_HAS_ANIMATOR
     if (engine::Animator* a = m_animator.get())
         a->SetInteger(name, value);
-#else
-    (void)name;
-    (void)value;
-#endif
 }
 
 void AnimHeroAnim::SetBool(const char* name, bool value) {
-#ifdef CD_UNIT_HAS_ANIMATOR
     if (engine::Animator* a = m_animator.get())
         a->SetBool(name, value);
-#else
-    (void)name;
-    (void)value;
-#endif
 }
 
 void AnimHeroAnim::SetTrigger(const char* name) {
-#ifdef CD_UNIT_HAS_ANIMATOR
     if (engine::Animator* a = m_animator.get())
         a->SetTrigger(name);
-#else
-    (void)name;
-#endif
 }
 
 void AnimHeroAnim::PlayAtOnce(const std::string& statePath) {
-#ifdef CD_UNIT_HAS_ANIMATOR
     if (engine::Animator* a = m_animator.get())
         a->CrossFade(statePath, 0);
-#else
-    (void)statePath;
-#endif
 }

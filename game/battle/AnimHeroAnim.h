@@ -23,6 +23,10 @@ public:
         std::string key;
         engine::Ref<engine::ParticleSystem> par;
         engine::Ref<engine::Animator> animator;
+
+        template <typename Builder> static void Reflect(Builder& t) {
+            t.Field("key", &Key2Par::key).Field("par", &Key2Par::par).Field("animator", &Key2Par::animator);
+        }
     };
 
     // Animator parameters and states the adapter drives.
@@ -51,6 +55,10 @@ public:
     // Raised for every animation frame event.
     engine::Event<const std::string&> FrameEvent;
     engine::Ref<AnimHeroBase> hero;
+
+    template <typename Builder> static void Reflect(Builder& t) {
+        t.Field("m_animator", &AnimHeroAnim::m_animator).Field("parSys", &AnimHeroAnim::parSys);
+    }
 
     void Awake() override;
     bool OnMessage(const std::string& method, const std::string& arg) override;

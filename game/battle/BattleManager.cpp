@@ -5,14 +5,8 @@
 #include "engine/core/Routine.h"
 #include "game/battle/SoldierBase.h"
 
-#if __has_include("game/player/AttributeData.h")
 #include "game/player/AttributeData.h"
-#define CD_BATTLE_HAS_ATTRIBUTES 1
-#endif
-#if __has_include("game/player/LevelManager.h")
 #include "game/player/LevelManager.h"
-#define CD_BATTLE_HAS_LEVELS 1
-#endif
 
 namespace {
 engine::Routine StartNextFrame(engine::Ref<BattleManager> self) {
@@ -57,12 +51,7 @@ void BattleManager::GameOver(bool win, bool /*isBossLevel*/, bool /*isAttack*/) 
 }
 
 float BattleManager::GetAttributeByType(AttributeType type) const {
-#ifdef CD_BATTLE_HAS_ATTRIBUTES
     return attributeData ? attributeData->GetValueByType(type) : 0.0f;
-#else
-    (void)type;
-    return 0.0f;
-#endif
 }
 
 bool BattleManager::CheckExitAndRateType(AttributeType type) const {
@@ -95,11 +84,7 @@ BattleManager* BattleManager::Current() {
 }
 
 bool BattleManager::IsAttackLevel() {
-#ifdef CD_BATTLE_HAS_LEVELS
     return LevelManager::isAttack;
-#else
-    return false;
-#endif
 }
 
 BattleManager::SideList& BattleManager::SideListOf(const SoldierBase* e) {

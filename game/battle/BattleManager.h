@@ -55,6 +55,8 @@ public:
     void Awake() override;
     // Start step: StartBattle one frame after the scene starts.
     void Start() override;
+    // Marks the battle started and adds the BonusExp and BonusGold totals to the kill rates. The battle kinds
+    // take the attribute totals (attributeData) and the town's rates before calling it.
     virtual void StartBattle();
     // A dying unit hands itself over (every unit calls it from its Die state). The base takes it out of its
     // side list; the battle kinds pay rewards and decide the end.

@@ -12,7 +12,9 @@
 #include "game/battle/BattleManager.h"
 #include "game/battle/BuildingUtil.h"
 #include "game/battle/UnitHooks.h"
+#include "game/battle/units/UnitKinds.h"
 #include "game/data/IDS.h"
+#include "game/ui/BloodStrand.h"
 
 #if __has_include("engine/nav/NavMeshAgent.h")
 #include "engine/nav/NavMeshAgent.h"
@@ -31,13 +33,8 @@ constexpr float kHitShare = 0.3f;
 } // namespace
 
 void BuildingBase::Reflect(engine::TypeBuilder<BuildingBase>& t) {
-    t.Field("isTarget", &SoldierBase::isTarget)
-        .Field("OnlySetOneTarget", &SoldierBase::OnlySetOneTarget)
-        .Field("unitType", &SoldierBase::unitType)
-        .Field("hasDieAni", &SoldierBase::hasDieAni)
-        .Field("body", &SoldierBase::body)
-        .Field("towards", &BuildingBase::towards)
-        .Field("attacker", &BuildingBase::attacker);
+    SoldierBase::Reflect(t);
+    t.Field("towards", &BuildingBase::towards).Field("attacker", &BuildingBase::attacker);
 }
 
 void BuildingBase::Awake() {
@@ -159,7 +156,7 @@ SoldierBase* BuildingBase::CreateUnit(Vector3 localPos, engine::Transform* paren
         engine::Log::Error("no unit model for id " + std::to_string(data.heroId));
         return nullptr;
     }
-    engine::GameObject* go = engine::Instantiate("Prefabs/" + data.soldierModel->prefab, parent, false);
+    engine::GameObject* go = engine::Instantiate(UnitKinds::PrefabPath(*data.soldierModel), parent, false);
     if (!go)
         return nullptr;
     SoldierBase* unit = engine::RootComponentOrDiscard<SoldierBase>(go);

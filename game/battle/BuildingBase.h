@@ -48,8 +48,8 @@ public:
     static void Reflect(engine::TypeBuilder<BuildingBase>& t);
 
 protected:
-    // The unit factory for the units a building carries: the template "Prefabs/" + the model's resource
-    // name under parent at localPos, initialised for the side and facing its default direction. None when
+    // The unit factory for the units a building carries: the unit template of the model's resource name
+    // under parent at localPos, initialised for the side and facing its default direction. None when
     // the template is missing or has no unit on its root.
     static SoldierBase* CreateUnit(engine::Vector3 localPos, engine::Transform* parent,
                                    const SoldierData& data, bool enemy);

@@ -5,7 +5,6 @@
 #include "engine/render/Camera.h"
 #include "engine/template/TypeRegistry.h"
 #include "game/battle/AOEDamageEffect.h"
-#include "game/battle/AnimHeroAnim.h"
 #include "game/battle/ArcherTowerBuilding.h"
 #include "game/battle/BarracksBuilding.h"
 #include "game/battle/BaseEffect.h"
@@ -136,6 +135,4 @@ void GameEffectManager::RegisterTypes() {
     RegisterComponent<ZeusSkillEffect>("ZeusSkillEffect");
     RegisterComponent<KillCoinEffect>("KillCoinEffect");
     RegisterComponent<UpSpeedEffect>("UpSpeedEffect");
-    // The animation adapter of the buildings that carry an animator (shared with the unit kinds).
-    RegisterComponent<AnimHeroAnim>("AnimHeroAnim");
 }

@@ -17,6 +17,10 @@ public:
     // Capacity left; no capacity limit while negative.
     float hp = -1;
 
+    template <typename Builder> static void Reflect(Builder& t) {
+        t.Field("shieldName", &ShieldBuff::shieldName);
+    }
+
     void InitByTime(float defense, float time);
     void InitByHP(float defense, float hp);
 

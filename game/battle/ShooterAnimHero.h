@@ -40,6 +40,13 @@ public:
     std::unique_ptr<IBulletEmitter> bulletEmitter;
     engine::Ref<engine::Transform> TEMP_MOVE_TARGET;
 
+    template <typename Builder> static void Reflect(Builder& t) {
+        SoldierBase::Reflect(t);
+        t.Field("bulletPoint", &ShooterAnimHero::bulletPoint)
+            .Field("bullet", &ShooterAnimHero::bullet)
+            .Field("ballSpeed", &ShooterAnimHero::ballSpeed);
+    }
+
     // Launches at the target, or at the recorded enemyPos without one.
     void Attack(Damage damage) override;
     // The projectile arrived: the base hits the unit it was launched at.

@@ -8,6 +8,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
 #include "game/app/GameTimer.h"
 #include "game/app/Reg.h"
 #include "game/app/Timer.h"
@@ -16,18 +23,11 @@
 #include "game/battle/EmptyAnim.h"
 #include "game/battle/HeroSkillInfo.h"
 #include "game/battle/SoldierAnimBase.h"
+#include "game/battle/UnitCoreTypes.h"
 #include "game/battle/UnitHooks.h"
 #include "game/data/IDS.h"
+#include "game/data/StateResRef.h"
 #include "game/ui/BloodStrand.h"
-
-#if __has_include("engine/physics/CapsuleCollider.h")
-#include "engine/physics/CapsuleCollider.h"
-#define CD_UNIT_HAS_PHYSICS 1
-#endif
-#if __has_include("engine/nav/NavMeshAgent.h")
-#include "engine/nav/NavMeshAgent.h"
-#define CD_UNIT_HAS_NAV 1
-#endif
 
 using engine::Vector3;
 
@@ -61,15 +61,16 @@ engine::Routine TurnTowards(engine::Ref<engine::Transform> t, Vector3 point) {
     }
 }
 
-#ifdef CD_UNIT_HAS_NAV
 bool AgentStopped(engine::NavMeshAgent* a) {
     return a->isStopped();
 }
-#endif
 
 } // namespace
 
-SoldierBase::SoldierBase() = default;
+SoldierBase::SoldierBase() {
+    // Also keeps the registration of the unit types linked into every program that has units.
+    RegisterUnitCoreTypes();
+}
 SoldierBase::~SoldierBase() = default;
 
 // ----- Properties -----
@@ -101,18 +102,12 @@ float SoldierBase::RunSpeed() const {
 
 void SoldierBase::SetMoveSpeedRate(float v) {
     moveSpeedRate = v;
-#ifdef CD_UNIT_HAS_NAV
     if (engine::NavMeshAgent* a = Agent())
         a->SetSpeed(RunSpeed() * moveSpeedRate);
-#endif
 }
 
 engine::NavMeshAgent* SoldierBase::Agent() const {
-#ifdef CD_UNIT_HAS_NAV
     return agent.get();
-#else
-    return nullptr;
-#endif
 }
 
 float SoldierBase::MpCost() const {
@@ -210,12 +205,8 @@ void SoldierBase::SetState(ERoleState v) {
 // ----- Life cycle -----
 
 void SoldierBase::Awake() {
-#ifdef CD_UNIT_HAS_NAV
     agent = GetComponent<engine::NavMeshAgent>();
-#endif
-#ifdef CD_UNIT_HAS_PHYSICS
     collider = GetComponent<engine::CapsuleCollider>();
-#endif
     SoldierAnimBase* found = GetComponentInChildren<SoldierAnimBase>(true);
     if (!found) {
         auto* empty = gameObject()->AddComponent<EmptyAnim>();
@@ -233,18 +224,14 @@ void SoldierBase::Reset() {
 
 Vector3 SoldierBase::center() const {
     Vector3 p = transform()->position();
-#ifdef CD_UNIT_HAS_PHYSICS
     if (engine::CapsuleCollider* c = collider.get())
         p += Vector3::up() * (c->height() * 0.5f * transform()->lossyScale().x);
-#endif
     return p;
 }
 
 float SoldierBase::radius() const {
-#ifdef CD_UNIT_HAS_PHYSICS
     if (engine::CapsuleCollider* c = collider.get())
         return c->radius();
-#endif
     return 0;
 }
 
@@ -261,9 +248,16 @@ void SoldierBase::InitData(const SoldierData& data, bool enemySide, bool /*isRef
         bar->Init(battleData.hp, isEnemy, false);
 }
 
-void SoldierBase::ApplySkin(bool /*enemySide*/) {
-    // The side materials are chosen on the "MatSkin" resource references of the template once the renderer's
-    // material lookup is available to the battle.
+void SoldierBase::ApplySkin(bool enemySide) {
+    for (StateResRef* ref : GetComponentsInChildren<StateResRef>(true)) {
+        if (ref->StateTag() != "MatSkin")
+            continue;
+        std::shared_ptr<engine::Material> mat = ref->Get<engine::Material>(enemySide ? "enemy" : "hero");
+        if (!mat)
+            continue;
+        if (auto* renderer = ref->GetComponent<engine::Renderer>())
+            renderer->SetMaterial(std::move(mat));
+    }
 }
 
 void SoldierBase::SetSkin_Hero_EB() {
@@ -483,10 +477,24 @@ void SoldierBase::Destroy() {
 }
 
 void SoldierBase::FadeOut(float duration, std::function<void()> done) {
-    // The sprite's fade is drawn by the renderer from the unit's state; the timing is kept here.
-    if (!done)
+    engine::SpriteRenderer* sprite = GetComponentInChildren<engine::SpriteRenderer>(true);
+    if (!sprite) {
+        if (done)
+            Timer::Schedule(duration, std::move(done), this);
         return;
-    Timer::Schedule(duration, std::move(done), this);
+    }
+    engine::Ref<engine::SpriteRenderer> ref(sprite);
+    auto tween = engine::Tween::To([ref] { return ref ? ref->color().a : 0.0f; },
+                                   [ref](float a) {
+                                       if (engine::SpriteRenderer* s = ref.get()) {
+                                           engine::Color c = s->color();
+                                           c.a = a;
+                                           s->SetColor(c);
+                                       }
+                                   },
+                                   0.0f, duration, sprite);
+    if (done)
+        tween.OnComplete(std::move(done));
 }
 
 // ----- Attack and damage -----
@@ -616,8 +624,11 @@ Vector3 SoldierBase::AttackPos(SoldierBase* hero) {
         if (d.sqrMagnitude() > 1e-12f)
             point = c + d.normalized() * radius();
         const int id = hero->soldierData.heroId;
-        if ((IDS::Hero(id) || IDS::WallArcher(id)) && UnitHooks::cameraForward) {
-            const Vector3 v = -UnitHooks::cameraForward().normalized();
+        engine::Camera* cam = UnitHooks::cameraForward ? nullptr : engine::Camera::main();
+        if ((IDS::Hero(id) || IDS::WallArcher(id)) && (UnitHooks::cameraForward || cam)) {
+            const Vector3 f =
+                UnitHooks::cameraForward ? UnitHooks::cameraForward() : cam->transform()->forward();
+            const Vector3 v = -f.normalized();
             const float height = UnitHooks::wallHeight ? UnitHooks::wallHeight() : 0.0f;
             if (std::fabs(v.y) > 1e-6f)
                 point = point + v * ((height - point.y) / v.y);
@@ -797,17 +808,12 @@ bool SoldierBase::CanMove(ERoleState state) const {
 }
 
 bool SoldierBase::PathPartial(Vector3 pos) const {
-#ifdef CD_UNIT_HAS_NAV
     if (engine::NavMeshAgent* a = Agent())
         return a->IsPathPartial(pos);
-#else
-    (void)pos;
-#endif
     return false;
 }
 
 void SoldierBase::Move() {
-#ifdef CD_UNIT_HAS_NAV
     engine::NavMeshAgent* a = Agent();
     if (!a)
         return;
@@ -825,7 +831,6 @@ void SoldierBase::Move() {
         a->SetVelocity(Vector3::zero());
         a->SetIsStopped(true);
     }
-#endif
 }
 
 engine::Transform* SoldierBase::TurnPart() const {

@@ -45,6 +45,18 @@ public:
     SoldierBase();
     ~SoldierBase() override;
 
+    // The fields a unit template sets (the kinds inherit them).
+    template <typename Builder> static void Reflect(Builder& t) {
+        t.Field("moveSpeedRate", &SoldierBase::moveSpeedRate)
+            .Field("bloodStrand", &SoldierBase::bloodStrand)
+            .Field("body", &SoldierBase::body)
+            .Field("isEnemy", &SoldierBase::isEnemy)
+            .Field("isTarget", &SoldierBase::isTarget)
+            .Field("OnlySetOneTarget", &SoldierBase::OnlySetOneTarget)
+            .Field("unitType", &SoldierBase::unitType)
+            .Field("hasDieAni", &SoldierBase::hasDieAni);
+    }
+
     // --- Fields, in the order the unit is described ---
     float moveSpeedRate = 1;
     // Active buffs by buffer interface, interfaces in the order they were first used. Keys stay once made.

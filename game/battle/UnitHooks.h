@@ -30,7 +30,8 @@ struct UnitHooks {
     // Damage statistics of the running battle: side (true for the player's), unit id, amount, attack.
     static inline std::function<void(bool self, int id, float val, float atk)> addStats;
 
-    // Forward direction of the battle camera, for aiming at the wall's walkway height.
+    // Forward direction of the battle camera, for aiming at the wall's walkway height; the main camera's when
+    // not installed.
     static inline std::function<engine::Vector3()> cameraForward;
     // Height of the castle wall's walkway; 0 until a wall sets it.
     static inline std::function<float()> wallHeight;

@@ -7,7 +7,7 @@
 #include "game/data/AttributeModel.h"
 #include "game/data/AutoBattleModel.h"
 #include "game/data/BuildingType.h"
-#include "game/data/GoldMineTileModel.h"
+#include "game/camp/GoldMineTile.h"
 #include "game/data/GuardHouseUnlockModel.h"
 #include "game/data/HeroSkillModel.h"
 #include "game/data/LevelDataModel.h"
@@ -44,7 +44,7 @@ void BindAllTables() {
     BindTable<Table<SoldierAttCalModel>>();
     BindTable<Table_SoldierAttribute>();
     BindTable<Table<GuardHouseUnlockModel>>();
-    BindTable<Table<GoldMineTileModel>>(buildingTiles, CsvHandle::EnumName(BuildingType::GoldMine));
+    BindTable<Table<GoldMineTile::Model>>(buildingTiles, CsvHandle::EnumName(BuildingType::GoldMine));
     BindTable<Table<WallBuildingModel>>(buildingTiles, CsvHandle::EnumName(ArmyType::Wall));
     BindTable<Table<LevelDataModel>>("Levels");
     Tessel::Bind::Binder::ReflectionAll();

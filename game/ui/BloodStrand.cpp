@@ -5,6 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
 #include "game/app/Timer.h"
 
 namespace {
@@ -26,6 +29,27 @@ engine::Routine TweenValue(float from, float to, float duration, std::function<v
 
 void BloodStrand::Awake() {
     originLocalPos = transform()->localPosition();
+}
+
+void BloodStrand::Start() {
+    FollowCamera(true);
+}
+
+void BloodStrand::LateUpdate() {
+    FollowCamera(false);
+}
+
+void BloodStrand::FollowCamera(bool force) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam)
+        return;
+    const engine::Quaternion rot = cam->transform()->rotation();
+    transform()->SetRotation(rot);
+    if (!move || (!force && rot == originCamRotate))
+        return;
+    originCamRotate = rot;
+    transform()->SetLocalPosition(originLocalPos);
+    transform()->SetPosition(transform()->position() - cam->transform()->forward() * kPullTowardsCamera);
 }
 
 void BloodStrand::Init(float hp, bool enemySide, bool cd) {
@@ -78,15 +102,37 @@ void BloodStrand::Draw(float value) {
     if (totalHp <= 0)
         return;
     const float r = std::clamp(value / totalHp, 0.0f, 1.0f);
+    engine::SpriteRenderer* fill = bloodStrand.get();
     if (isCD) {
         layout_.maskScaleX = r * cdOriginWidth;
         layout_.maskLocalX = (1 - r) * kCdMaskShift;
         layout_.fillWidth = originWidth;
         layout_.fillLocalX = 0;
     } else {
-        const float fillScaleX = 1;
+        const float fillScaleX = fill ? fill->transform()->localScale().x : 1.0f;
         layout_.fillWidth = r * originWidth;
         layout_.fillLocalX = r >= 1 ? 0 : -(1 - r) * originWidth / 2 * fillScaleX;
+    }
+    if (fill) {
+        fill->SetSprite(layout_.fillSprite);
+        fill->SetSize({layout_.fillWidth, originHeight});
+        engine::Vector3 p = fill->transform()->localPosition();
+        fill->transform()->SetLocalPosition({layout_.fillLocalX, p.y, p.z});
+    }
+    if (engine::SpriteRenderer* mask = cdMask.get(); mask && isCD) {
+        engine::Transform* t = mask->transform();
+        const engine::Vector3 s = t->localScale();
+        t->SetLocalScale({layout_.maskScaleX, s.y, s.z});
+        const engine::Vector3 p = t->localPosition();
+        t->SetLocalPosition({layout_.maskLocalX, p.y, p.z});
+    }
+    if (engine::SpriteRenderer* bg = bgRenderer.get()) {
+        if (!layout_.bgSprite.empty())
+            bg->SetSprite(layout_.bgSprite);
+        bg->SetSize({originWidth * kBackgroundScale, originHeight * kBackgroundScale});
+        bg->transform()->SetLocalPosition(engine::Vector3::zero());
+        if (fill)
+            fill->SetSortingOrder(bg->sortingOrder() + 1);
     }
 }
 
@@ -96,8 +142,24 @@ void BloodStrand::CancelPendingHide() {
     pendingHide_ = {};
 }
 
-void BloodStrand::FadeTo(float alpha, float /*duration*/) {
+void BloodStrand::FadeTo(float alpha, float duration) {
     layout_.alpha = alpha;
+    for (engine::SpriteRenderer* s : {bgRenderer.get(), bloodStrand.get()}) {
+        if (!s)
+            continue;
+        if (alpha > 0)
+            s->gameObject()->SetActive(true);
+        engine::Ref<engine::SpriteRenderer> ref(s);
+        engine::Tween::To([ref] { return ref ? ref->color().a : 0.0f; },
+                          [ref](float a) {
+                              if (engine::SpriteRenderer* r = ref.get()) {
+                                  engine::Color c = r->color();
+                                  c.a = a;
+                                  r->SetColor(c);
+                              }
+                          },
+                          alpha, std::max(0.0f, duration), s);
+    }
 }
 
 void BloodStrand::ShowBloodProgress() {

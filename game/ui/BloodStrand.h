@@ -38,6 +38,16 @@ public:
     bool isCD = false;
     bool isEnemy = false;
 
+    template <typename Builder> static void Reflect(Builder& t) {
+        t.Field("move", &BloodStrand::move)
+            .Field("bgRenderer", &BloodStrand::bgRenderer)
+            .Field("bloodStrand", &BloodStrand::bloodStrand)
+            .Field("cdMask", &BloodStrand::cdMask)
+            .Field("cdOriginWidth", &BloodStrand::cdOriginWidth)
+            .Field("originWidth", &BloodStrand::originWidth)
+            .Field("originHeight", &BloodStrand::originHeight);
+    }
+
     // The layout last drawn, as the sprites are set from it.
     struct Layout {
         float fillWidth = 0;
@@ -52,6 +62,9 @@ public:
     const Layout& DrawnLayout() const { return layout_; }
 
     void Awake() override;
+    // Faces the main camera and keeps the bar pulled towards it.
+    void Start() override;
+    void LateUpdate() override;
 
     // A cooldown bar ("cd_bg", "cd_blue") or a health bar ("blood_enemy" or "blood_self") of hp, full.
     void Init(float hp, bool isEnemy, bool isCD);
@@ -69,6 +82,7 @@ private:
     void Draw(float value);
     void FadeTo(float alpha, float duration);
     void CancelPendingHide();
+    void FollowCamera(bool force);
 
     Layout layout_;
     engine::RoutineHandle pendingHide_;

@@ -257,3 +257,19 @@ TEST(RandomTest, SeededSequenceRepeatsAndStaysInRange) {
     }
     EXPECT_EQ(Random::Range(5, 5), 5);
 }
+
+TEST_F(WorldTest, SceneWhoseBuildingLoadsAnotherSceneSinglyStaysUnloaded) {
+    world.SetSceneBuilder([this](Scene& scene, const std::string& path) {
+        world.CreateGameObject("in-" + path, &scene);
+        if (path == "Start")
+            world.LoadScene("Main"); // a start scene that goes straight on
+        return true;
+    });
+    EXPECT_EQ(world.LoadScene("Start", LoadSceneMode::Additive), nullptr);
+    EXPECT_EQ(world.activeScene()->name(), "Main");
+    world.Step(World::kFixedStep);
+    world.Step(World::kFixedStep);
+    EXPECT_EQ(world.activeScene()->name(), "Main");
+    EXPECT_EQ(GameObject::Find("in-Start"), nullptr);
+    EXPECT_NE(GameObject::Create("later")->scene(), nullptr);
+}

@@ -10,7 +10,9 @@
 #include "engine/log/Log.h"
 #include "game/app/Boot.h"
 #include "game/app/DebugCommand.h"
+#include "game/app/DontDestroyLoader.h"
 #include "game/app/Launcher.h"
+#include "game/app/TimerMono.h"
 #include "game/data/LevelDataModel.h"
 #include "game/data/SoldierModel.h"
 #include "game/data/Table.h"
@@ -24,6 +26,7 @@ protected:
     void SetUp() override {
         TempDataDir::SetUp();
         Launcher::ResetForNewRun();
+        DontDestroyLoader::isLoaded = false;
         DC::Reset();
     }
     void TearDown() override {
@@ -38,9 +41,14 @@ protected:
 TEST_F(LauncherTest, StartUpRunsItsStepsOnceInOrder) {
     engine::World world;
     Boot::CreateStartScene(world);
-    const std::vector<std::string> expected{"CheckSafe",   "LevelManager.PreLoad",       "BingTable",
-                                            "BindCommand", "PlayerDataManager.InitData", "LevelManager.Init",
-                                            "SpriteManager.PreLoad", "GoHome"};
+    const std::vector<std::string> expected{"CheckSafe",
+                                            "LevelManager.PreLoad",
+                                            "BingTable",
+                                            "BindCommand",
+                                            "PlayerDataManager.InitData",
+                                            "LevelManager.Init",
+                                            "SpriteManager.PreLoad",
+                                            "GoHome"};
     EXPECT_EQ(Launcher::performedSteps(), expected);
     EXPECT_FALSE(engine::Log::Enabled()) << "the start scene switches the engine logger off";
 
@@ -68,4 +76,21 @@ TEST_F(LauncherTest, TimeScaleCommands) {
     EXPECT_EQ(engine::Time::timeScale(), 5);
     ASSERT_TRUE(DC::Run("时间重置"));
     EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(LauncherTest, RunLongObjectsAreMadeOnceAndSurviveSceneChanges) {
+    engine::World world;
+    Boot::CreateStartScene(world);
+    world.Step(engine::World::kFixedStep);
+    engine::GameObject* timers = engine::GameObject::Find("TimerMono");
+    ASSERT_NE(timers, nullptr) << "the start scene's loader makes the countdown driver";
+    EXPECT_NE(timers->GetComponent<TimerMono>(), nullptr);
+    EXPECT_EQ(timers->scene(), world.persistentScene());
+    EXPECT_EQ(world.activeScene()->name(), "Main") << "going home replaced the start scene";
+
+    world.LoadScene(Boot::kStartScene, engine::LoadSceneMode::Additive);
+    EXPECT_NE(engine::GameObject::Find("DontDestroyLoader"), nullptr);
+    world.Step(engine::World::kFixedStep);
+    EXPECT_EQ(world.FindObjectsOfType<TimerMono>().size(), 1u)
+        << "loading the scene again makes nothing more";
 }

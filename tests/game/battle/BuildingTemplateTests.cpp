@@ -15,6 +15,7 @@
 #include "game/battle/BaseEffect.h"
 #include "game/battle/Bullet.h"
 #include "game/battle/CityGate.h"
+#include "game/battle/ShooterAnimHero.h"
 #include "game/battle/ShooterBuilding.h"
 #include "game/data/EffectCacheAsset.h"
 #include "game/player/CPlayerPrefs.h"
@@ -137,6 +138,26 @@ TEST_F(ShippedTemplateTest, TheWallShowsTheLevelPartsItHasReached) {
     EXPECT_TRUE(particles->isPlaying()) << "the level reached plays its effect";
     EXPECT_FALSE(
         go->transform()->Find("Lv20")->gameObject()->GetComponent<engine::ParticleSystem>()->isPlaying());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShippedTemplateTest, EveryShootingUnitShootsAShippedProjectile) {
+    int shooters = 0;
+    for (const auto& path : ShippedTemplates("Prefabs/Units")) {
+        engine::GameObject* go = engine::Instantiate(path);
+        if (!go)
+            continue; // the unit templates are checked with the roster
+        auto* shooter = go->GetComponent<ShooterAnimHero>();
+        if (!shooter || shooter->bullet.empty())
+            continue;
+        ++shooters;
+        engine::GameObject* ball = Make(shooter->bullet);
+        EXPECT_TRUE(ball && ball->GetComponent<Bullet>()) << path << " shoots " << shooter->bullet;
+    }
+    EXPECT_GT(shooters, 0);
 }
 
 } // namespace

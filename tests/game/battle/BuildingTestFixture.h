@@ -23,6 +23,7 @@
 #include "game/data/Table.h"
 #include "game/data/Table_SoldierAttribute.h"
 #include "game/data/WallBuildingModel.h"
+#include "game/ui/BloodStrand.h"
 #include "game/player/TableRows.h"
 
 // Small battles for the buildings, projectiles and effects: a world stepped at the fixed rate with a fixed
@@ -65,7 +66,7 @@ protected:
         WallBuilding::SetHeight(0);
         engine::RegisterComponent<SoldierBase>("SoldierBase");
         engine::Random::InitState(2024);
-        content.Write("Prefabs/TestArcher",
+        content.Write("Prefabs/Units/TestArcher",
                       R"({"name": "TestArcher", "components": [{"type": "SoldierBase"}]})");
         SoldierModel wall;
         wall.id = 1;

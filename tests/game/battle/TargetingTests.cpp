@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "UnitCoreFixture.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
 
 using namespace unitcore_test;
 
@@ -204,6 +208,25 @@ TEST_F(AttackPointTest, HeroesAndWallArchersAimAtTheWalkwayHeightAlongTheCamera)
     }
 }
 
+TEST_F(AttackPointTest, CapsuleGivesTheCentreHeightAndTheRimFacingTheAttacker) {
+    engine::GameObject* go = engine::GameObject::Create("big");
+    go->transform()->SetPosition({0, 0, 0});
+    go->transform()->SetLocalScale({2, 2, 2});
+    auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+    capsule->SetHeight(2);
+    capsule->SetRadius(0.5f);
+    auto* target = go->AddComponent<SoldierBase>();
+    auto* attacker = Make({.pos = {3, 0, 4}});
+    EXPECT_EQ(target->center(), engine::Vector3(0, 2, 0)); // half the height times the world scale on x
+    EXPECT_FLOAT_EQ(target->radius(), 0.5f);
+    const engine::Vector3 p = target->AttackPos(attacker);
+    EXPECT_NEAR(p.x, 0.3f, 1e-5f);
+    EXPECT_NEAR(p.y, 2, 1e-5f);
+    EXPECT_NEAR(p.z, 0.4f, 1e-5f);
+    attacker->transform()->SetPosition({0, 9, 0}); // straight above: the centre itself
+    EXPECT_EQ(target->AttackPos(attacker), engine::Vector3(0, 2, 0));
+}
+
 TEST_F(AttackPointTest, DistanceIsPlanarToTheAttackPointWithOptionalScale) {
     auto* me = Make({.pos = {0, 5, 0}});
     auto* target = Make({.pos = {3, 0, 4}});
@@ -215,6 +238,70 @@ TEST_F(AttackPointTest, DistanceIsPlanarToTheAttackPointWithOptionalScale) {
     me->battleData.atkRange = 4.99f;
     EXPECT_FALSE(me->InRange(target));
     EXPECT_TRUE(me->IsInFindRange(target, 5));
+}
+
+} // namespace
+
+namespace {
+
+class WalkingTest : public UnitCoreTest {
+protected:
+    void SetUp() override {
+        UnitCoreTest::SetUp();
+        engine::NavMeshGeometry g;
+        g.AddRectangle({0, 0, 0}, 30, 30);
+        std::string error;
+        ASSERT_TRUE(engine::NavMesh::Build(g, {}, &error)) << error;
+    }
+    SoldierBase* Walker(const UnitSpec& spec, RecordingAnim** adapter) {
+        world.BeginAwakeBatch();
+        engine::GameObject* go = engine::GameObject::Create("walker");
+        go->transform()->SetPosition(spec.pos);
+        go->AddComponent<engine::NavMeshAgent>();
+        engine::GameObject* child = engine::GameObject::Create("anim");
+        child->transform()->SetParent(go->transform(), false);
+        *adapter = child->AddComponent<RecordingAnim>();
+        auto* unit = go->AddComponent<SoldierBase>();
+        (*adapter)->hero = unit;
+        world.EndAwakeBatch();
+        SoldierData data;
+        data.heroId = spec.id;
+        data.battleData =
+            BattleData{spec.hp, spec.hp, spec.atk, spec.atkRange, spec.atkSpeed, spec.defense, 1};
+        unit->InitData(data, spec.enemy, false);
+        return unit;
+    }
+};
+
+TEST_F(WalkingTest, WalksToItsTargetThenAttacksAndHoldsStillWhenTheAnimationForbidsWalking) {
+    RecordingAnim* anim = nullptr;
+    auto* walker = Walker({.enemy = true, .pos = {-6, 0, 0}, .atkRange = 1}, &anim);
+    auto* target = Make({.enemy = false, .pos = {6, 0, 0}});
+    target->OnlySetOneTarget = true;
+    battle->defenceSoldiers.emplace_back(target);
+    walker->StartBattle();
+    Frames(2);
+    EXPECT_EQ(walker->State(), ERoleState::Moving);
+    EXPECT_EQ(anim->requests.back(), "Run");
+    EXPECT_FALSE(BattleManager::Contains(battle->defenceSoldiers, target)); // taken while walked to
+    EXPECT_FALSE(walker->Agent()->isStopped());
+
+    world.RunFor(12);
+    EXPECT_EQ(walker->State(), ERoleState::Attacking);
+    EXPECT_TRUE(walker->InRange(target));
+    EXPECT_FALSE(BattleManager::Contains(battle->defenceSoldiers, target));
+
+    anim->canMove = false;
+    Frames(1);
+    EXPECT_TRUE(walker->Agent()->isStopped());
+    EXPECT_EQ(walker->Agent()->velocity(), engine::Vector3::zero());
+}
+
+TEST_F(WalkingTest, MoveSpeedRateSetsTheAgentSpeed) {
+    RecordingAnim* anim = nullptr;
+    auto* walker = Walker({}, &anim);
+    walker->SetMoveSpeedRate(0.5f);
+    EXPECT_FLOAT_EQ(walker->Agent()->speed(), 0.5f); // the model's run speed (1 without a model) x rate
 }
 
 } // namespace

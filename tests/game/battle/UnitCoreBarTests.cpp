@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "UnitCoreFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/ui/BloodStrand.h"
 
 using namespace unitcore_test;
 
 namespace {
+
+float Vector3Distance(engine::Vector3 a, engine::Vector3 b) {
+    return engine::Vector3::Distance(a, b);
+}
 
 class BarTest : public UnitCoreTest {
 protected:
@@ -26,6 +32,31 @@ TEST_F(BarTest, HealthBarShrinksToTheLeftAndHidesWhenEmpty) {
     bar->ReduceHp(200);
     EXPECT_FLOAT_EQ(bar->currentHp, 0);
     EXPECT_FLOAT_EQ(bar->DrawnLayout().alpha, 0);
+}
+
+TEST_F(BarTest, TheLayoutIsDrawnOnTheSprites) {
+    engine::GameObject* fillGo = engine::GameObject::Create("fill");
+    fillGo->transform()->SetParent(bar->transform(), false);
+    auto* fill = fillGo->AddComponent<engine::SpriteRenderer>();
+    engine::GameObject* bgGo = engine::GameObject::Create("bg");
+    bgGo->transform()->SetParent(bar->transform(), false);
+    auto* bg = bgGo->AddComponent<engine::SpriteRenderer>();
+    bg->SetSortingOrder(4);
+    bar->bloodStrand = fill;
+    bar->bgRenderer = bg;
+    bar->Init(100, false, false);
+    bar->ReduceHp(50);
+    world.RunFor(0.35);
+    EXPECT_EQ(fill->sprite(), "blood_self");
+    EXPECT_NEAR(fill->size().x, 1.45f, 1e-4f);
+    EXPECT_NEAR(fill->size().y, 0.4f, 1e-6f);
+    EXPECT_NEAR(fillGo->transform()->localPosition().x, -0.725f, 1e-4f);
+    EXPECT_EQ(fill->sortingOrder(), 5);
+    EXPECT_NEAR(bg->size().x, 2.9f * 1.03f, 1e-4f);
+    bar->ReduceHp(50); // empty: both sprites fade out at once
+    world.RunFor(0.6);
+    EXPECT_NEAR(fill->color().a, 0, 1e-4f);
+    EXPECT_NEAR(bg->color().a, 0, 1e-4f);
 }
 
 TEST_F(BarTest, CooldownBarIsBlueWhenFullAndGreenWhileFilling) {
@@ -72,6 +103,35 @@ TEST_F(BarTest, HitsShowTheUnitsBarForFiveSeconds) {
     EXPECT_FLOAT_EQ(bar->DrawnLayout().alpha, 1);
     world.RunFor(0.2);
     EXPECT_FLOAT_EQ(bar->DrawnLayout().alpha, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarTest, FacesTheCameraAndIsPulledTowardsItWhenTheCameraTurns) {
+    engine::GameObject* camGo = engine::GameObject::Create("cam");
+    camGo->SetTag(engine::Camera::kMainCameraTag);
+    camGo->AddComponent<engine::Camera>();
+    camGo->transform()->SetEulerAngles({35, 0, 0});
+    engine::GameObject* unit = engine::GameObject::Create("unit");
+    unit->transform()->SetPosition({1, 0, 1});
+    engine::GameObject* barGo = engine::GameObject::Create("bar");
+    barGo->transform()->SetParent(unit->transform(), false);
+    barGo->transform()->SetLocalPosition({0, 2, 0});
+    auto* b = barGo->AddComponent<BloodStrand>();
+    Frames(1);
+    const engine::Vector3 f = camGo->transform()->forward();
+    const engine::Vector3 expected = engine::Vector3(1, 2, 1) - f * 10;
+    EXPECT_NEAR(Vector3Distance(barGo->transform()->position(), expected), 0, 1e-4f);
+    EXPECT_EQ(barGo->transform()->rotation(), camGo->transform()->rotation());
+
+    camGo->transform()->SetEulerAngles({45, 0, 0});
+    Frames(1);
+    const engine::Vector3 f2 = camGo->transform()->forward();
+    EXPECT_NEAR(Vector3Distance(barGo->transform()->position(), engine::Vector3(1, 2, 1) - f2 * 10), 0,
+                1e-4f);
+    (void)b;
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+void Button::OnPointerClick(PointerEventData& e) {
+    if (e.button != PointerEventData::InputButton::Left)
+        return;
+    Press();
+}
+
+void Button::Press() {
+    if (!isActiveAndEnabled() || !IsInteractable())
+        return;
+    onClick.Invoke();
+}
+
+} // namespace engine

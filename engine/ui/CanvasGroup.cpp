@@ -1,0 +1,30 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+void CanvasGroup::SetAlpha(float a) {
+    alpha_ = Mathf::Clamp01(a);
+}
+
+CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject* go) {
+    Effect e;
+    bool stop = false;
+    for (const GameObject* o = go; o && !stop;
+         o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr) {
+        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+            if (!g->enabled())
+                continue;
+            e.alpha *= g->alpha_;
+            e.interactable = e.interactable && g->interactable_;
+            e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts_;
+            if (g->ignoreParentGroups_)
+                stop = true;
+        }
+    }
+    return e;
+}
+
+} // namespace engine

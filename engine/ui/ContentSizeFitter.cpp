@@ -1,0 +1,24 @@
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/core/GameObject.h"
+
+#include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void ContentSizeFitter::Fit() {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt)
+        return;
+    FitMode modes[2] = {horizontalFit_, verticalFit_};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (modes[axis] == FitMode::Unconstrained)
+            continue;
+        float size = modes[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
+                                                     : LayoutUtility::GetPreferredSize(rt, axis);
+        rt->SetSizeWithCurrentAnchors(
+            axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,5 @@
+#include "game/battle/units/Alchemist.h"
+
+void Alchemist::FindLogic() {
+    SetEnemy(nullptr);
+}

@@ -1,0 +1,18 @@
+#include "game/battle/units/ArcherHero.h"
+
+#include "game/battle/units/UnitTargetRules.h"
+#include "game/data/IDS.h"
+
+void ArcherHero::FindLogic() {
+    SetEnemy(FindTargetByDis(GetAllEnemy()));
+    SoldierBase* e = Enemy();
+    if (!e || !IDS::Wall(UnitTargetRules::IdOf(e)))
+        return;
+    // As for every unit, the alternative is never the wall itself.
+    SoldierBase* other = FindTargetByDis(GetAllEnemy(), [](SoldierBase* c) {
+        const int id = UnitTargetRules::IdOf(c);
+        return id < CASTLE_UNIT_ID_LIMIT && !IDS::Wall(id);
+    });
+    if (other && IsInFindRange(other, LEAVE_WALL_RANGE))
+        SetEnemy(other);
+}

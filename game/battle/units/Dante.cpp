@@ -1,0 +1,5 @@
+#include "game/battle/units/Dante.h"
+
+void Dante::FindLogic() {
+    SetEnemy(nullptr);
+}

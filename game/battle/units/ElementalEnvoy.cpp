@@ -1,0 +1,5 @@
+#include "game/battle/units/ElementalEnvoy.h"
+
+void ElementalEnvoy::FindLogic() {
+    SetEnemy(nullptr);
+}

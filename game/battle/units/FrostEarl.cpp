@@ -1,0 +1,5 @@
+#include "game/battle/units/FrostEarl.h"
+
+void FrostEarl::FindLogic() {
+    SetEnemy(nullptr);
+}

@@ -1,0 +1,5 @@
+#include "game/battle/units/Machinist.h"
+
+void Machinist::FindLogic() {
+    SetEnemy(nullptr);
+}

@@ -1,0 +1,5 @@
+#include "game/battle/units/ThunderKing.h"
+
+void ThunderKing::FindLogic() {
+    SetEnemy(nullptr);
+}
