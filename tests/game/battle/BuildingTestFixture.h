@@ -23,8 +23,8 @@
 #include "game/data/Table.h"
 #include "game/data/Table_SoldierAttribute.h"
 #include "game/data/WallBuildingModel.h"
-#include "game/ui/BloodStrand.h"
 #include "game/player/TableRows.h"
+#include "game/ui/BloodStrand.h"
 
 // Small battles for the buildings, projectiles and effects: a world stepped at the fixed rate with a fixed
 // seed, a fresh data directory, fixture tables and a throw-away content folder holding a plain unit
