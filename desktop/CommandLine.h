@@ -15,7 +15,14 @@ struct Options {
     bool headless = false;         // no window; fixed 1/60 s steps
     std::optional<double> seconds; // stop after this much game time
     std::optional<uint32_t> seed;  // seed of the one random generator
+    std::string screenshot;        // draw one frame offscreen to this PNG file and exit
+    double screenshotAt = 2;       // game time of that frame, reached with fixed steps
+    int windowWidth = 540;         // window (or screenshot) size in pixels
+    int windowHeight = 960;
 };
+
+// Reads "WxH" (e.g. "540x960"), each side 64..8192; false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 void AddOptions(CLI::App& app, Options& options);
 
