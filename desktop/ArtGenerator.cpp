@@ -938,7 +938,7 @@ void DrawFigure(Painter& p, const Figure& f, const Palette& pal, Place at = {}) 
 // Units that are not fighters on foot
 // ---------------------------------------------------------------------------------------------------------
 
-void DrawCatapult(Painter& p, const Palette& pal, Place at) {
+void DrawCatapult(Painter& p, const Palette& pal, Place at, bool withArm = true) {
     p.SetTransform(at.tx, at.ty, at.k);
     p.outline = 0;
     p.Ellipse(50, 93, 36, 4.5f, Hex(0x000000, 0.32f));
@@ -947,9 +947,11 @@ void DrawCatapult(Painter& p, const Palette& pal, Place at) {
     p.Rect(16, 72, 84, 80, 2, Paint::V(Light(kWood, 0.2f), kDarkWood, 72, 80));
     p.Poly({{30, 74}, {38, 74}, {52, 44}, {48, 42}}, kWood);
     p.Poly({{70, 74}, {62, 74}, {52, 44}, {56, 42}}, kWood);
-    p.Capsule(52, 50, 22, 24, 2.6f, Paint::V(Light(kWood, 0.3f), kWood, 24, 50));
-    p.Ellipse(20, 22, 8, 5, kDarkWood);
-    p.Circle(20, 17, 6.5f, Paint::R(Hex(0xb0aaa0), Hex(0x6b665e), 18, 15, 7));
+    if (withArm) {
+        p.Capsule(52, 50, 22, 24, 2.6f, Paint::V(Light(kWood, 0.3f), kWood, 24, 50));
+        p.Ellipse(20, 22, 8, 5, kDarkWood);
+        p.Circle(20, 17, 6.5f, Paint::R(Hex(0xb0aaa0), Hex(0x6b665e), 18, 15, 7));
+    }
     p.Rect(46, 40, 58, 48, 2, pal.metal);
     // Wheels.
     for (float wx : {26.0f, 74.0f}) {
@@ -1313,6 +1315,11 @@ bool DrawTower(Painter& p, const std::string& kind) {
         p.Poly({{34, 52}, {38, 30}, {44, 40}, {50, 12}, {56, 36}, {62, 26}, {66, 52}},
                Paint::V(Hex(0xffe14a), kFire, 12, 52));
         p.Poly({{42, 52}, {46, 38}, {50, 28}, {54, 38}, {58, 52}}, Hex(0xfff6c0));
+    } else if (kind == "crossbow_base") {
+        TowerBase(p, 70, kStone, 4);
+        p.Rect(28, 60, 72, 70, 2, Paint::V(Light(kWood, 0.2f), kDarkWood, 60, 70));
+        p.Rect(46, 50, 54, 62, 1.5f, kDarkWood);
+        Flag(p, 76, 66, pal.primary, pal.trim);
     } else if (kind == "crossbow") {
         TowerBase(p, 70, kStone, 4);
         p.Rect(28, 60, 72, 70, 2, Paint::V(Light(kWood, 0.2f), kDarkWood, 60, 70));
@@ -1372,7 +1379,34 @@ bool DrawTower(Painter& p, const std::string& kind) {
     } else if (kind == "catapult") {
         Place at{0, 22, 1};
         DrawCatapult(p, pal, at);
+    } else if (kind == "catapult_base") {
+        Place at{0, 22, 1};
+        DrawCatapult(p, pal, at, false);
     } else {
+        return false;
+    }
+    p.outline = 0;
+    return true;
+}
+
+// Parts of towers that turn on their own, 100x33 frames around their pivot: the crossbow's bow with its bolt
+// (pointing up the picture, towards the enemy) and the catapult's throwing arm with its bucket.
+bool DrawTowerPart(Painter& p, const std::string& id) {
+    p.outline = 1;
+    if (id == "tower_crossbow_bow") {
+        p.Ring(50, 40, 34, 3.2f, Paint::V(Light(kWood, 0.3f), kDarkWood, 6, 33), 35, 145);
+        float ex = 34 * std::cos(35 * kPi / 180), ey = 40 - 34 * std::sin(35 * kPi / 180);
+        p.Capsule(50 - ex, ey, 50 + ex, ey, 0.6f, Hex(0xeeeeee));
+        p.Capsule(50, 30, 50, 6, 2, kWood);
+        p.Poly({{46, 8}, {54, 8}, {50, 1}}, kSteel);
+        p.Rect(40, 22, 60, 30, 2, kIron);
+    } else if (id == "tower_catapult_arm") {
+        p.Capsule(8, 20, 76, 14, 3, Paint::V(Light(kWood, 0.3f), kWood, 10, 24));
+        p.Ellipse(82, 12, 12, 7, kDarkWood);
+        p.Circle(82, 8, 7.5f, Paint::R(Hex(0xb0aaa0), Hex(0x6b665e), 80, 6, 8));
+        p.Rect(4, 14, 14, 28, 2, kIron);
+    } else {
+        p.outline = 0;
         return false;
     }
     p.outline = 0;
@@ -1430,57 +1464,103 @@ std::string TowerKindForId(int id) {
     }
 }
 
-// Wall segment by level: a log palisade, then grey stone, fortified stone with the castle's banners, pale
-// marble with gold, and at the top a royal wall with crests.
+// Wall by level, in the steps the wall's decorations come in: a log palisade (1), grey stone (10), stone
+// with arrow slits and the castle's banners (20), dark fortified stone with buttresses (30), pale marble with
+// gold (40), and a royal wall with crests (50 and up). Level 0 is the bare foundation under them. The frame
+// is 200x53, standing on y 52.
 void DrawWall(Painter& p, int level) {
-    const int tier = level < 10 ? 0 : level < 30 ? 1 : level < 60 ? 2 : level < 90 ? 3 : 4;
+    const int tier = level <= 0   ? -1
+                     : level < 10 ? 0
+                     : level < 20 ? 1
+                     : level < 30 ? 2
+                     : level < 40 ? 3
+                     : level < 50 ? 4
+                                  : 5;
     const Palette& pal = kHeroPalette;
+    const float top = 14, bottom = 51;
     p.outline = 0;
-    p.Rect(0, 72, 200, 80, 0, Paint::V(Hex(0x000000, 0.35f), Hex(0x000000, 0), 72, 80));
-    p.outline = 1.0f;
-    if (tier == 0) {
-        Hash h(static_cast<uint32_t>(level));
-        for (float x = 0; x < 200; x += 10) {
-            float top = 14 + h.Next() * 6;
-            p.Poly(
-                {{x + 0.5f, 76}, {x + 9.5f, 76}, {x + 9.5f, top + 4}, {x + 5, top - 2}, {x + 0.5f, top + 4}},
-                Paint::V(Light(kWood, 0.25f), Dark(kWood, 0.25f), top, 76));
-        }
-        p.Rect(0, 36, 200, 41, 1, kDarkWood);
-        p.Rect(0, 60, 200, 65, 1, kDarkWood);
+    p.Rect(0, 48, 200, 53, 0, Paint::V(Hex(0x000000, 0.35f), Hex(0x000000, 0), 48, 53));
+    p.outline = 0.8f;
+    if (tier == -1) {
+        StoneBlock(p, 0, 22, 200, bottom, Hex(0x6d6a66), 77, 9);
         p.outline = 0;
         return;
     }
-    const Col stone = tier == 1 ? Hex(0x8d8f98) : tier == 2 ? Hex(0x7d808c) : Hex(0xd8d3c6);
-    StoneBlock(p, 0, 24, 200, 76, stone, static_cast<uint32_t>(level), tier >= 3 ? 8 : 7);
-    Crenels(p, 2, 200, 24, 10, Light(stone, 0.05f), 8);
-    p.Rect(0, 22, 200, 27, 1, Dark(stone, 0.12f));
-    if (tier >= 2) {
-        // Arrow slits and hanging banners.
-        for (float x = 20; x < 200; x += 40) {
-            p.Rect(x - 1.5f, 34, x + 1.5f, 46, 1.5f, Hex(0x1b1b22));
+    if (tier == 0) {
+        Hash h(static_cast<uint32_t>(level));
+        for (float x = 0; x < 200; x += 8) {
+            float t = 8 + h.Next() * 5;
+            p.Poly({{x + 0.4f, bottom},
+                    {x + 7.6f, bottom},
+                    {x + 7.6f, t + 3},
+                    {x + 4, t - 2},
+                    {x + 0.4f, t + 3}},
+                   Paint::V(Light(kWood, 0.25f), Dark(kWood, 0.25f), t, bottom));
         }
-        for (float x = 40; x < 200; x += 80) {
-            p.Poly({{x - 8, 28}, {x + 8, 28}, {x + 8, 60}, {x, 54}, {x - 8, 60}},
-                   Paint::V(Light(pal.primary, 0.2f), Dark(pal.primary, 0.2f), 28, 60));
-            p.Poly({{x, 34}, {x + 3, 41}, {x, 48}, {x - 3, 41}}, pal.trim);
-        }
+        p.Rect(0, 24, 200, 28, 1, kDarkWood);
+        p.Rect(0, 40, 200, 44, 1, kDarkWood);
+        p.outline = 0;
+        return;
     }
-    if (tier >= 3) {
-        p.Rect(0, 64, 200, 67.5f, 0.5f, Paint::V(Light(kGold, 0.3f), Dark(kGold, 0.2f), 64, 67.5f));
-        for (float x = 2; x + 8 <= 200.01f; x += 16)
-            p.Rect(x, 12, x + 8, 15, 1, kGold);
+    const Col stone = tier <= 2 ? Hex(0x8d8f98) : tier == 3 ? Hex(0x6f7280) : Hex(0xd8d3c6);
+    StoneBlock(p, 0, top + 6, 200, bottom, stone, static_cast<uint32_t>(level), tier >= 4 ? 7 : 6);
+    Crenels(p, 1, 200, top + 6, 8, Light(stone, 0.05f), 7);
+    p.Rect(0, top + 4.5f, 200, top + 8, 1, Dark(stone, 0.12f));
+    if (tier == 3)
+        for (float x = 10; x < 200; x += 45)
+            p.Rect(x - 4, top + 2, x + 4, bottom, 1.5f,
+                   Paint::V(Light(stone, 0.1f), Dark(stone, 0.3f), top, bottom));
+    if (tier >= 2) {
+        for (float x = 22; x < 200; x += 45)
+            p.Rect(x - 1.2f, top + 12, x + 1.2f, top + 22, 1.2f, Hex(0x1b1b22));
+        for (float x = 44; x < 200; x += 90) {
+            p.Poly({{x - 7, top + 8},
+                    {x + 7, top + 8},
+                    {x + 7, bottom - 6},
+                    {x, bottom - 10},
+                    {x - 7, bottom - 6}},
+                   Paint::V(Light(pal.primary, 0.2f), Dark(pal.primary, 0.2f), top + 8, bottom - 6));
+            p.Poly({{x, top + 13}, {x + 3, top + 19}, {x, top + 25}, {x - 3, top + 19}}, pal.trim);
+        }
     }
     if (tier >= 4) {
-        for (float x = 80; x < 200; x += 80) {
-            p.Circle(x, 44, 7, Paint::R(Light(kGold, 0.4f), Dark(kGold, 0.2f), x - 2, 42, 7));
-            p.Poly({{x - 4, 42}, {x - 4, 38}, {x - 2, 40}, {x, 37}, {x + 2, 40}, {x + 4, 38}, {x + 4, 42}},
+        p.Rect(0, bottom - 9, 200, bottom - 6.5f, 0.5f,
+               Paint::V(Light(kGold, 0.3f), Dark(kGold, 0.2f), bottom - 9, bottom - 6.5f));
+        for (float x = 1; x + 7 <= 200.01f; x += 14)
+            p.Rect(x, top - 3, x + 7, top - 0.5f, 1, kGold);
+    }
+    if (tier >= 5) {
+        for (float x = 89; x < 200; x += 90) {
+            p.Circle(x, top + 20, 6.5f, Paint::R(Light(kGold, 0.4f), Dark(kGold, 0.2f), x - 2, top + 18, 7));
+            p.Poly({{x - 3.5f, top + 19},
+                    {x - 3.5f, top + 15},
+                    {x - 1.7f, top + 17},
+                    {x, top + 14},
+                    {x + 1.7f, top + 17},
+                    {x + 3.5f, top + 15},
+                    {x + 3.5f, top + 19}},
                    pal.primary);
         }
     }
     p.outline = 0;
 }
 
+// The city gate's doors, 100x92 frame standing on y 90.
+void DrawGate(Painter& p) {
+    p.outline = 1;
+    StoneBlock(p, 2, 8, 98, 90, Hex(0x8d8f98), 31, 8);
+    V2 c = p.Map({50, 44});
+    float r = 30 * p.K();
+    float base = p.Map({0, 90}).y;
+    p.Custom([=](V2 q) { return std::min(SdCircle(q, c, r), SdBox(q, c.x - r, c.y, c.x + r, base, 0)); },
+             {c.x - r, c.y - r, c.x + r, base}, Paint::V(Hex(0x8a5a2b), Hex(0x4a2e14), 14, 90));
+    p.outline = 0;
+    p.Rect(49.2f, 16, 50.8f, 90, 0, Hex(0x2a1a0c));
+    for (float y = 40; y < 88; y += 16)
+        p.Rect(21, y, 79, y + 3, 0.5f, kIron);
+    p.Circle(44, 62, 2.2f, kGold);
+    p.Circle(56, 62, 2.2f, kGold);
+}
 // ---------------------------------------------------------------------------------------------------------
 // Bars, projectiles, effects and ground marks
 // ---------------------------------------------------------------------------------------------------------
@@ -1511,6 +1591,8 @@ bool DrawBar(Painter& p, const std::string& id) {
     }
     return true;
 }
+
+void Star(Painter& p, float x, float y, float r, Col c);
 
 // Projectiles point along +x (the flight direction when the template's forward axis is X).
 bool DrawProjectile(Painter& p, const std::string& id) {
@@ -1552,6 +1634,42 @@ bool DrawProjectile(Painter& p, const std::string& id) {
         p.outline = 0;
         p.Glow(50, 50, 48, Hex(0xfff27a, 0.5f));
         p.Poly({{58, 0}, {30, 54}, {48, 54}, {38, 100}, {72, 40}, {54, 40}, {66, 0}}, Hex(0xfff9c4));
+    } else if (id == "lightning_bolt") { // 100x25, along +x
+        p.outline = 0;
+        p.Glow(50, 12.5f, 40, Hex(0xfff27a, 0.45f));
+        p.Path({{2, 12}, {24, 4}, {40, 18}, {60, 6}, {76, 20}, {98, 12}}, 2.4f, Hex(0xfff27a));
+        p.Path({{2, 12}, {24, 4}, {40, 18}, {60, 6}, {76, 20}, {98, 12}}, 1, Hex(0xffffff));
+    } else if (id == "holy_arrow" || id == "sun_arrow") { // 100x20, along +x
+        const Col glow = id == "holy_arrow" ? Hex(0xfff3a0) : Hex(0xffb03a);
+        p.outline = 0;
+        p.Capsule(10, 10, 84, 10, 8, Alpha(glow, 0.35f));
+        p.outline = 0.8f;
+        p.Capsule(12, 10, 84, 10, 1.5f, Light(kGold, 0.2f));
+        p.Poly({{80, 5}, {99, 10}, {80, 15}}, Paint::V(kWhite, glow, 5, 15));
+        p.Poly({{4, 4}, {18, 9}, {18, 11}, {4, 16}}, glow);
+    } else if (id == "magic_bolt" || id == "moon_bolt" ||
+               id == "blood_bolt") { // 100x50 (moon 100x75), along +x
+        const Col c = id == "magic_bolt" ? Hex(0xb066ff) : id == "moon_bolt" ? Hex(0xbfe4ff) : Hex(0xc0182a);
+        const float h = id == "moon_bolt" ? 75.0f : 50.0f, cy = h / 2;
+        p.outline = 0;
+        p.Glow(66, cy, h * 0.6f, Alpha(c, 0.6f));
+        p.Poly(
+            {{2, cy}, {50, cy - h * 0.22f}, {66, cy - h * 0.3f}, {66, cy + h * 0.3f}, {50, cy + h * 0.22f}},
+            Paint::V(Alpha(c, 0.1f), Alpha(Light(c, 0.3f), 0.8f), 0, h));
+        if (id == "moon_bolt") {
+            V2 m = p.Map({70, cy}), m2 = p.Map({78, cy - 4});
+            float r = h * 0.34f * p.K(), r2 = h * 0.3f * p.K();
+            p.Custom([=](V2 q) { return std::max(SdCircle(q, m, r), -SdCircle(q, m2, r2)); }, {0, 0, 100, h},
+                     Paint::V(kWhite, c, 0, h));
+        } else {
+            p.Circle(70, cy, h * 0.26f, Paint::R(Light(c, 0.7f), c, 68, cy - 2, h * 0.28f));
+        }
+    } else if (id == "tarot_card") { // 100x133
+        p.outline = 1.6f;
+        p.Rect(8, 6, 92, 127, 8, Hex(0xfdf3d8));
+        p.Rect(18, 16, 82, 117, 5, Paint::V(Hex(0x8e44ad), Hex(0x3a1550), 16, 117));
+        Star(p, 50, 66, 22, kGold);
+        p.outline = 0;
     } else {
         p.outline = 0;
         return false;
@@ -2605,7 +2723,22 @@ const std::map<std::string, std::string>& EffectAliases() {
                                                             {"MoonGodSkill", "fx_moon"},
                                                             {"ZeusSkill", "fx_lightning"},
                                                             {"KillCoinEffect", "coin"},
-                                                            {"ShieldEffect", "fx_shield"}};
+                                                            {"ShieldEffect", "fx_shield"},
+                                                            {"fx_archon", "fx_holy"},
+                                                            {"fx_blast", "fx_explosion"},
+                                                            {"fx_bomb", "fx_explosion"},
+                                                            {"fx_death_ally", "fx_death"},
+                                                            {"fx_demon_claw", "fx_claw"},
+                                                            {"fx_hit_spark", "fx_hit"},
+                                                            {"fx_ogre_slam", "fx_shockwave"},
+                                                            {"fx_up_attack", "fx_attack_up"},
+                                                            {"fx_up_speed", "fx_speed_up"},
+                                                            {"fx_zeus", "fx_lightning"},
+                                                            {"cannon_ball", "cannonball"},
+                                                            {"catapult_stone", "stone"},
+                                                            {"crossbow_bolt", "bolt"},
+                                                            {"fire_orb", "fireball"},
+                                                            {"ice_orb", "iceball"}};
     return aliases;
 }
 
@@ -2629,7 +2762,9 @@ const ProjectileSize kProjectiles[] = {
     {"ball", 48, 48, 100},      {"stone", 56, 56, 100},     {"rock", 56, 56, 100},
     {"fireball", 72, 72, 100},  {"iceball", 72, 72, 100},   {"frostbolt", 72, 72, 100},
     {"ice_shard", 72, 72, 100}, {"magic_orb", 56, 56, 100}, {"spark", 56, 56, 100},
-    {"orb", 56, 56, 100},       {"lightning", 64, 64, 100}};
+    {"orb", 56, 56, 100},       {"lightning", 64, 64, 100}, {"lightning_bolt", 128, 32, 25},
+    {"holy_arrow", 96, 20, 20}, {"sun_arrow", 96, 20, 20},  {"magic_bolt", 64, 32, 50},
+    {"blood_bolt", 64, 32, 50}, {"moon_bolt", 64, 48, 75},  {"tarot_card", 48, 64, 133}};
 
 const char* const kBars[] = {"blood_bg", "blood_enemy", "blood_self", "cd_bg",     "cd_blue",
                              "cd_green", "cd_mask",     "bar_fill",   "mana_fill", "exp_fill"};
@@ -2679,7 +2814,7 @@ std::optional<Recipe> Resolve(const std::string& id) {
         return std::nullopt;
     }
     if (id == "wall" || StartsWith(id, "wall_lv", rest)) {
-        int level = 10;
+        int level = 0; // the foundation
         if (id != "wall") {
             auto n = Number(rest);
             if (!n || *n < 1)
@@ -2687,15 +2822,31 @@ std::optional<Recipe> Resolve(const std::string& id) {
             level = static_cast<int>(*n);
         }
         Recipe r;
-        r.spec = {500, 200, 0.5f, 2.0f / 80.0f};
+        r.spec = {640, 170, 0.5f, 1.0f / 53.0f};
         r.designWidth = 200;
         r.draw = [level](Painter& p, ArtSide) { DrawWall(p, level); };
+        return r;
+    }
+    if (id == "city_gate") {
+        Recipe r;
+        r.spec = {240, 220, 0.5f, 2.0f / 92.0f};
+        r.draw = [](Painter& p, ArtSide) { DrawGate(p); };
+        return r;
+    }
+    if (id == "tower_crossbow_bow" || id == "tower_catapult_arm") {
+        Recipe r;
+        r.spec = {192, 64};
+        r.draw = [id](Painter& p, ArtSide) { DrawTowerPart(p, id); };
         return r;
     }
     if (StartsWith(id, "tower_", rest)) {
         std::string kind = TowerKind(rest);
         if (kind.empty())
             return std::nullopt;
+        // The crossbow and the catapult turn their bow or arm, which their templates draw as parts of
+        // their own; the tower picture leaves them out.
+        if (kind == "crossbow" || kind == "catapult")
+            kind += "_base";
         return TowerRecipe(kind);
     }
     for (const char* bar : kBars)
@@ -2862,9 +3013,12 @@ std::vector<std::string> ArtGenerator::KnownIds() {
         ids.push_back("unit_" + std::to_string(t));
     for (const char* k : kTowerKinds)
         ids.push_back(std::string("tower_") + k);
-    for (int lv : {1, 10, 30, 60, 90})
+    for (int lv : {1, 10, 20, 30, 40, 50})
         ids.push_back("wall_lv" + std::to_string(lv));
     ids.push_back("wall");
+    ids.push_back("city_gate");
+    ids.push_back("tower_crossbow_bow");
+    ids.push_back("tower_catapult_arm");
     for (const char* b : kBars)
         ids.push_back(b);
     for (const ProjectileSize& s : kProjectiles)

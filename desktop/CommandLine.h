@@ -15,6 +15,8 @@ struct Options {
     bool headless = false;         // no window; fixed 1/60 s steps
     std::optional<double> seconds; // stop after this much game time
     std::optional<uint32_t> seed;  // seed of the one random generator
+    std::optional<int> level;      // play this defend level headless and print its summary
+    bool autoBattle = false;       // heroes cast their skills by themselves
     std::string screenshot;        // draw one frame offscreen to this PNG file and exit
     double screenshotAt = 2;       // game time of that frame, reached with fixed steps
     int windowWidth = 540;         // window (or screenshot) size in pixels

@@ -125,7 +125,8 @@ TEST(RenderArt, UnitsStandOnTheirFeetAndBossesFillMoreOfTheirFrameThanSoldiers) 
 
 TEST(RenderArt, WallsChangeLookWithTheirLevel) {
     std::vector<std::vector<uint32_t>> tiers;
-    for (const char* id : {"wall_lv1", "wall_lv10", "wall_lv30", "wall_lv60", "wall_lv90"})
+    for (const char* id :
+         {"wall", "wall_lv1", "wall_lv10", "wall_lv20", "wall_lv30", "wall_lv40", "wall_lv50"})
         tiers.push_back(ArtGenerator::Generate(id)->pixels);
     for (size_t i = 1; i < tiers.size(); ++i)
         EXPECT_NE(tiers[i], tiers[i - 1]) << "tier " << i;
