@@ -30,7 +30,8 @@ void AddOptions(CLI::App& app, Options& options) {
     CLI::Option* shot =
         app.add_option("--screenshot", options.screenshot,
                        "Run to the game time of --at with fixed steps, draw that frame offscreen "
-                       "(no display needed) and write it to FILE as a PNG, then exit")
+                       "(no display needed) and write it to FILE as a PNG, then exit; with --level, the time "
+                       "counts from the start of that battle")
             ->type_name("FILE");
     app.add_option("--at", options.screenshotAt, "Game time in seconds of the --screenshot frame (default 2)")
         ->check(CLI::NonNegativeNumber)
@@ -84,6 +85,8 @@ int Run(const Options& options) {
         battle.level = *options.level;
         battle.autoBattle = options.autoBattle;
         battle.seed = options.seed.value_or(1);
+        if (!options.screenshot.empty())
+            return RunBattleScreenshot(battle, options);
         return RunBattle(battle);
     }
     return RunGame(options);

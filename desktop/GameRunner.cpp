@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
+#include <optional>
 
+#include "desktop/BattleRunner.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/Renderer.h"
 #include "desktop/Window.h"
@@ -39,6 +42,47 @@ int RunScreenshot(engine::World& world, const Options& options) {
 }
 
 } // namespace
+
+int RunBattleScreenshot(BattleRunOptions battle, const Options& options) {
+    std::unique_ptr<OffscreenCanvas> canvas;
+    std::unique_ptr<Renderer> drawer;
+    try {
+        canvas = std::make_unique<OffscreenCanvas>(options.windowWidth, options.windowHeight);
+    } catch (const std::exception& e) {
+        std::cerr << "castle-defence: cannot draw the screenshot: " << e.what() << "\n";
+        return 1;
+    }
+    drawer = std::make_unique<Renderer>(canvas->renderer());
+    drawer->InstallUiServices();
+    bool drawn = false;
+    std::optional<double> start;
+    // The run stops right after the frame is drawn; a battle still going then is what was asked for.
+    battle.maxGameSeconds = options.screenshotAt + 0.05;
+    battle.afterFrame = [&](engine::World& world) {
+        if (!start)
+            start = engine::Time::timeAsDouble();
+        if (!drawn && engine::Time::timeAsDouble() - *start + 1e-6 >= options.screenshotAt) {
+            drawer->DrawFrame(world);
+            drawn = true;
+        }
+    };
+    std::string error;
+    std::optional<BattleSummary> summary = PlayBattle(battle, &error);
+    if (!drawn) {
+        std::cerr << "castle-defence: no screenshot: "
+                  << (summary ? "the battle ended after " + std::to_string(summary->seconds) +
+                                    " s, before the asked time"
+                              : error)
+                  << "\n";
+        return 1;
+    }
+    if (!canvas->SavePng(options.screenshot, error)) {
+        std::cerr << "castle-defence: cannot write the screenshot " << options.screenshot << ": " << error
+                  << "\n";
+        return 1;
+    }
+    return 0;
+}
 
 int RunGame(const Options& options) {
     uint32_t seed = options.seed

@@ -39,6 +39,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDefaultPixelsPerUnit = 100;
 // Texts and their textures not drawn for this many frames are let go.
 constexpr uint64_t kTextCacheFrames = 120;
+// Smallest height of a text in the world, in canvas pixels.
+constexpr float kMinWorldTextHeight = 26;
 
 const char* const kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -545,8 +547,8 @@ struct Renderer::Impl {
         engine::Vector3 sp = cam.WorldToScreenPoint(at);
         float ppu = PixelsPerUnit(cam, at);
         float heightCanvas = tm.characterSize() * std::abs(t->lossyScale().y) * ppu;
-        if (tm.fontSize() > 0)
-            heightCanvas *= static_cast<float>(tm.fontSize()) / 10.0f;
+        // Rewards and labels stay readable however small their template makes them.
+        heightCanvas = std::max(heightCanvas, kMinWorldTextHeight);
         int px = static_cast<int>(std::lround(heightCanvas * scale));
         if (px < 3)
             return;

@@ -312,20 +312,30 @@ protected:
 };
 
 TEST_F(ScreenshotFlag, WritesAPngOfTheAskedSizeWithoutADisplay) {
-    ASSERT_EQ(Run("--seed 3 --screenshot " + (dir / "shot.png").string() + " --at 0.5 --window 270x480"), 0)
-        << Read("err.txt");
-    std::string png = Read("shot.png");
-    ASSERT_GT(png.size(), 33u);
-    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    EXPECT_EQ(png.substr(12, 4), "IHDR");
-    auto be32 = [&](size_t at) {
-        return (static_cast<uint32_t>(static_cast<unsigned char>(png[at])) << 24) |
-               (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
-               (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8) |
-               static_cast<uint32_t>(static_cast<unsigned char>(png[at + 3]));
+    struct Case {
+        std::string args;
+        uint32_t w, h;
     };
-    EXPECT_EQ(be32(16), 270u);
-    EXPECT_EQ(be32(20), 480u);
+    // The game from start-up, and a defend battle part way through.
+    const std::vector<Case> cases{{"--seed 3 --at 0.5 --window 270x480", 270, 480},
+                                  {"--headless --level 1 --seed 3 --at 3", 540, 960}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::filesystem::remove(dir / "shot.png");
+        ASSERT_EQ(Run(c.args + " --screenshot " + (dir / "shot.png").string()), 0) << Read("err.txt");
+        std::string png = Read("shot.png");
+        ASSERT_GT(png.size(), 33u);
+        EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        EXPECT_EQ(png.substr(12, 4), "IHDR");
+        auto be32 = [&](size_t at) {
+            return (static_cast<uint32_t>(static_cast<unsigned char>(png[at])) << 24) |
+                   (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
+                   (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8) |
+                   static_cast<uint32_t>(static_cast<unsigned char>(png[at + 3]));
+        };
+        EXPECT_EQ(be32(16), c.w);
+        EXPECT_EQ(be32(20), c.h);
+    }
 }
 
 TEST_F(ScreenshotFlag, AFileThatCannotBeWrittenFailsWithOneClearLine) {
