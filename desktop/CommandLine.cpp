@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 
@@ -25,6 +27,47 @@ void AddOptions(CLI::App& app, Options& options) {
         ->check(CLI::Range(1, 150))
         ->needs(headless);
     app.add_flag("--auto", options.autoBattle, "With --level: the heroes cast their skills by themselves");
+    CLI::Option* shot =
+        app.add_option("--screenshot", options.screenshot,
+                       "Run to the game time of --at with fixed steps, draw that frame offscreen "
+                       "(no display needed) and write it to FILE as a PNG, then exit; with --level, the time "
+                       "counts from the start of that battle")
+            ->type_name("FILE");
+    app.add_option("--at", options.screenshotAt, "Game time in seconds of the --screenshot frame (default 2)")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shot);
+    app.add_option_function<std::string>(
+           "--window",
+           [&options](const std::string& text) {
+               ParseWindowSize(text, options.windowWidth, options.windowHeight);
+           },
+           "Window (and screenshot) size in pixels, WxH (default 540x960); the game keeps its portrait shape "
+           "inside it")
+        ->type_name("WxH")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            return ParseWindowSize(text, w, h)
+                       ? std::string()
+                       : "expected WIDTHxHEIGHT with each side from 64 to 8192, got " + text;
+        });
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size())
+        return false;
+    auto side = [](const std::string& s, int& out) {
+        if (s.size() > 5 || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
+            return false;
+        out = std::stoi(s);
+        return out >= 64 && out <= 8192;
+    };
+    int w = 0, h = 0;
+    if (!side(text.substr(0, x), w) || !side(text.substr(x + 1), h))
+        return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 int Run(const Options& options) {
@@ -42,6 +85,8 @@ int Run(const Options& options) {
         battle.level = *options.level;
         battle.autoBattle = options.autoBattle;
         battle.seed = options.seed.value_or(1);
+        if (!options.screenshot.empty())
+            return RunBattleScreenshot(battle, options);
         return RunBattle(battle);
     }
     return RunGame(options);

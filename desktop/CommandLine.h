@@ -17,7 +17,14 @@ struct Options {
     std::optional<uint32_t> seed;  // seed of the one random generator
     std::optional<int> level;      // play this defend level headless and print its summary
     bool autoBattle = false;       // heroes cast their skills by themselves
+    std::string screenshot;        // draw one frame offscreen to this PNG file and exit
+    double screenshotAt = 2;       // game time of that frame, reached with fixed steps
+    int windowWidth = 540;         // window (or screenshot) size in pixels
+    int windowHeight = 960;
 };
+
+// Reads "WxH" (e.g. "540x960"), each side 64..8192; false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 void AddOptions(CLI::App& app, Options& options);
 

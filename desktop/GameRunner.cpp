@@ -2,8 +2,12 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
+#include <optional>
 
+#include "desktop/BattleRunner.h"
 #include "desktop/DesktopHost.h"
+#include "desktop/Renderer.h"
 #include "desktop/Window.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -12,6 +16,73 @@
 #include "game/app/Boot.h"
 
 namespace desktop {
+
+namespace {
+
+// Plays to the asked game time with fixed steps and writes that frame, drawn without a window, as a PNG.
+int RunScreenshot(engine::World& world, const Options& options) {
+    try {
+        OffscreenCanvas canvas(options.windowWidth, options.windowHeight);
+        Renderer drawer(canvas.renderer());
+        // Texts are measured with the real fonts from the first frame on, so layouts match the picture.
+        drawer.InstallUiServices();
+        world.RunFor(options.screenshotAt);
+        drawer.DrawFrame(world);
+        std::string error;
+        if (!canvas.SavePng(options.screenshot, error)) {
+            std::cerr << "castle-defence: cannot write the screenshot " << options.screenshot << ": " << error
+                      << "\n";
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "castle-defence: cannot draw the screenshot: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunBattleScreenshot(BattleRunOptions battle, const Options& options) {
+    std::unique_ptr<OffscreenCanvas> canvas;
+    std::unique_ptr<Renderer> drawer;
+    try {
+        canvas = std::make_unique<OffscreenCanvas>(options.windowWidth, options.windowHeight);
+    } catch (const std::exception& e) {
+        std::cerr << "castle-defence: cannot draw the screenshot: " << e.what() << "\n";
+        return 1;
+    }
+    drawer = std::make_unique<Renderer>(canvas->renderer());
+    drawer->InstallUiServices();
+    bool drawn = false;
+    std::optional<double> start;
+    // The run stops right after the frame is drawn; a battle still going then is what was asked for.
+    battle.maxGameSeconds = options.screenshotAt + 0.05;
+    battle.afterFrame = [&](engine::World& world) {
+        if (!start)
+            start = engine::Time::timeAsDouble();
+        if (!drawn && engine::Time::timeAsDouble() - *start + 1e-6 >= options.screenshotAt) {
+            drawer->DrawFrame(world);
+            drawn = true;
+        }
+    };
+    std::string error;
+    std::optional<BattleSummary> summary = PlayBattle(battle, &error);
+    if (!drawn) {
+        std::cerr << "castle-defence: no screenshot: "
+                  << (summary ? "the battle ended after " + std::to_string(summary->seconds) +
+                                    " s, before the asked time"
+                              : error)
+                  << "\n";
+        return 1;
+    }
+    if (!canvas->SavePng(options.screenshot, error)) {
+        std::cerr << "castle-defence: cannot write the screenshot " << options.screenshot << ": " << error
+                  << "\n";
+        return 1;
+    }
+    return 0;
+}
 
 int RunGame(const Options& options) {
     uint32_t seed = options.seed
@@ -24,7 +95,9 @@ int RunGame(const Options& options) {
     Boot::CreateStartScene(world);
 
     int code = 0;
-    if (options.headless) {
+    if (!options.screenshot.empty()) {
+        code = RunScreenshot(world, options);
+    } else if (options.headless) {
         if (options.seconds) {
             world.RunFor(*options.seconds);
         } else {

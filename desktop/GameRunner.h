@@ -8,4 +8,9 @@ namespace desktop {
 // time.
 int RunGame(const Options& options);
 
+struct BattleRunOptions;
+// The --level path with --screenshot: plays the battle headless to the --at game time of the battle and
+// writes that frame as a PNG.
+int RunBattleScreenshot(BattleRunOptions battle, const Options& options);
+
 } // namespace desktop

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "desktop/CommandLine.h"
+#include "desktop/Renderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/UiComponents.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using desktop::OffscreenCanvas;
+using desktop::Renderer;
+
+constexpr uint32_t kSky = 0xff0000ff; // the camera's background: pure blue
+
+uint32_t Rgb(uint32_t argb) {
+    return argb & 0x00ffffff;
+}
+
+// A world with a portrait camera tilted 35 degrees down, looking along +z at the ground, and plain white
+// squares to put in front of it.
+struct Scene {
+    Scene() {
+        engine::Screen::Reset();
+        engine::GameObject* go = world.CreateGameObject("Main Camera");
+        go->SetTag(engine::Camera::kMainCameraTag);
+        go->transform()->SetPosition({0, 10, -12});
+        go->transform()->SetRotation(engine::Quaternion::Euler(35, 0, 0));
+        camera = go->AddComponent<engine::Camera>();
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(8);
+        camera->SetBackgroundColor({0, 0, 1, 1});
+    }
+    ~Scene() {
+        engine::Image::SetSpriteLookup(nullptr);
+        engine::Text::SetMeasurer(nullptr);
+    }
+
+    engine::SpriteRenderer* Square(const std::string& name, engine::Vector3 at, engine::Color color,
+                                   const std::string& sprite = "ui/white", int order = 0) {
+        engine::GameObject* go = world.CreateGameObject(name);
+        go->transform()->SetPosition(at);
+        auto* sr = go->AddComponent<engine::SpriteRenderer>();
+        sr->SetSprite(sprite);
+        sr->SetSize({1, 1});
+        sr->SetColor(color);
+        sr->SetSortingOrder(order);
+        return sr;
+    }
+
+    // Where the camera puts a world point in the output picture (top-left origin).
+    std::pair<int, int> Projected(const Renderer& r, engine::Vector3 point) const {
+        engine::Vector3 s = camera->WorldToScreenPoint(point);
+        Renderer::Viewport v = r.viewport();
+        return {static_cast<int>(std::lround(v.offsetX + s.x * v.scale)),
+                static_cast<int>(std::lround(v.offsetY + (Renderer::kCanvasHeight - s.y) * v.scale))};
+    }
+
+    engine::World world;
+    engine::Camera* camera = nullptr;
+};
+
+class RenderTest : public ::testing::Test, public Scene {};
+
+TEST_F(RenderTest, SpritesLandWhereTheTiltedCameraProjectsThemAndTheSkyFillsTheRest) {
+    struct Case {
+        engine::Vector3 at;
+        engine::Color color;
+        uint32_t rgb;
+    };
+    const std::vector<Case> cases{
+        {{0, 0, 4}, {1, 0, 0, 1}, 0xff0000},
+        {{-4, 0, 10}, {0, 1, 0, 1}, 0x00ff00},
+        {{3, 1.5f, 1}, {1, 1, 0, 1}, 0xffff00},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+        Square("square" + std::to_string(i), cases[i].at, cases[i].color);
+
+    // A square output letterboxes the portrait canvas: the same points, scaled and centred.
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{540, 960}, {600, 600}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        OffscreenCanvas canvas(w, h);
+        Renderer r(canvas.renderer());
+        r.DrawFrame(world);
+        EXPECT_EQ(r.stats().sprites, 3);
+        for (const Case& c : cases) {
+            // The squares' pivots sit at their centres, so the projected point is inside each.
+            auto [x, y] = Projected(r, c.at);
+            EXPECT_EQ(Rgb(canvas.PixelAt(x, y)), c.rgb) << "at " << x << "," << y;
+        }
+        // Far from every square: the camera's sky; outside the canvas: the dark bars.
+        Renderer::Viewport v = r.viewport();
+        EXPECT_EQ(canvas.PixelAt(static_cast<int>(v.offsetX) + 4, static_cast<int>(v.offsetY) + 4), kSky);
+        if (w == 600) {
+            EXPECT_GT(v.offsetX, 100);
+            EXPECT_NE(canvas.PixelAt(2, h / 2), kSky);
+            EXPECT_NE(canvas.PixelAt(w - 3, h / 2), kSky);
+        }
+    }
+}
+
+TEST(RenderSorting, HigherLayerThenHigherOrderThenNearerWinsWhereSpritesOverlap) {
+    struct Case {
+        const char* what;
+        int orderA, orderB;
+        const char* layerA;
+        const char* layerB;
+        float zA, zB;
+        bool aOnTop;
+    };
+    const std::vector<Case> cases{
+        {"higher order", 5, 0, "Default", "Default", 6, 6, true},
+        {"order beats depth", 5, 0, "Default", "Default", 9, 3, true},
+        {"same order, nearer wins", 0, 0, "Default", "Default", 3, 9, true},
+        {"same order, farther loses", 0, 0, "Default", "Default", 9, 3, false},
+        {"later layer beats order", -10, 10, "Effects", "Units", 6, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        // B is created first, so creation order alone would put A on top; the rules must decide.
+        auto* b = scene.Square("B", {0, 0, c.zB}, {0, 1, 0, 1}, "ui/white", c.orderB);
+        auto* a = scene.Square("A", {0, 0, c.zA}, {1, 0, 0, 1}, "ui/white", c.orderA);
+        a->SetSortingLayerName(c.layerA);
+        b->SetSortingLayerName(c.layerB);
+        // Big enough to overlap whatever their depths.
+        a->SetSize({4, 12});
+        b->SetSize({4, 12});
+        OffscreenCanvas canvas(270, 480);
+        Renderer r(canvas.renderer());
+        r.DrawFrame(scene.world);
+        auto [x, y] = scene.Projected(r, {0, 0, (c.zA + c.zB) / 2});
+        EXPECT_EQ(Rgb(canvas.PixelAt(x, y)), c.aOnTop ? 0xff0000u : 0x00ff00u);
+    }
+}
+
+TEST_F(RenderTest, UnknownSpriteDrawsTheMissingGlyphAndLogsOncePerId) {
+    LogCapture log;
+    Square("lost", {0, 0, 5}, engine::Color::white(), "no_such_sprite");
+    Square("lost too", {3, 0, 5}, engine::Color::white(), "no_such_sprite");
+    Square("other", {-3, 0, 5}, engine::Color::white(), "another_missing");
+    OffscreenCanvas canvas(270, 480);
+    Renderer r(canvas.renderer());
+    r.DrawFrame(world);
+    r.DrawFrame(world);
+    EXPECT_EQ(r.stats().missing, 3);
+    EXPECT_EQ(r.missingIds(), (std::set<std::string>{"no_such_sprite", "another_missing"}));
+    EXPECT_EQ(log.Count("no_such_sprite"), 1u);
+    EXPECT_EQ(log.Count("another_missing"), 1u);
+    auto [x, y] = Projected(r, {0, 0, 5});
+    EXPECT_NE(canvas.PixelAt(x, y), kSky); // the glyph is drawn there, not nothing
+}
+
+TEST_F(RenderTest, SideMaterialsPickTheSideColoursAndHiddenThingsAreNotDrawn) {
+    auto* hero = Square("hero", {-2, 0, 5}, engine::Color::white(), "unit_20001");
+    hero->SetSharedMaterial(engine::Material::Named("hero"));
+    auto* enemy = Square("enemy", {2, 0, 5}, engine::Color::white(), "unit_20001");
+    enemy->SetSharedMaterial(engine::Material::Named("enemy"));
+    Square("inactive", {0, 0, 8}, engine::Color::white())->gameObject()->SetActive(false);
+    Square("disabled", {0, 0, 9}, engine::Color::white())->SetEnabled(false);
+    Square("transparent", {0, 0, 10}, {1, 1, 1, 0});
+    Square("behind the camera", {0, 20, -40}, engine::Color::white());
+    hero->SetSize({3, 3});
+    enemy->SetSize({3, 3});
+    OffscreenCanvas canvas(540, 960);
+    Renderer r(canvas.renderer());
+    r.DrawFrame(world);
+    EXPECT_EQ(r.stats().sprites, 2);
+    // Sum the colour over each figure's box: blue dominates the castle's footman, red the raider's.
+    auto tally = [&](engine::Vector3 at) {
+        auto [cx, cy] = Projected(r, at + engine::Vector3{0, 1.2f, 0});
+        long red = 0, blue = 0;
+        for (int y = cy - 30; y < cy + 30; ++y)
+            for (int x = cx - 25; x < cx + 25; ++x) {
+                uint32_t p = canvas.PixelAt(x, y);
+                if (p == kSky)
+                    continue;
+                red += (p >> 16) & 0xff;
+                blue += p & 0xff;
+            }
+        return std::make_pair(red, blue);
+    };
+    auto [heroRed, heroBlue] = tally({-2, 0, 5});
+    auto [enemyRed, enemyBlue] = tally({2, 0, 5});
+    EXPECT_GT(heroBlue, heroRed);
+    EXPECT_GT(enemyRed, enemyBlue);
+}
+
+TEST_F(RenderTest, WorldTextAndTheUserInterfaceAreDrawnOnTop) {
+    engine::GameObject* label = world.CreateGameObject("reward");
+    label->transform()->SetPosition({0, 0, 5});
+    auto* text = label->AddComponent<engine::TextMesh>();
+    text->SetText("+7");
+    text->SetCharacterSize(1.5f);
+    text->SetColor({1, 1, 0, 1});
+
+    // A full-width strip of plain colour across the bottom of the canvas, over a sprite.
+    Square("under the strip", camera->ScreenToWorldPoint({540, 100, 20}), {1, 0, 0, 1})->SetSize({6, 6});
+    engine::GameObject* cgo = world.CreateGameObject("Canvas");
+    cgo->AddComponent<engine::Canvas>();
+    cgo->AddComponent<engine::CanvasScaler>();
+    engine::GameObject* strip = world.CreateGameObject("strip");
+    strip->transform()->SetParent(cgo->transform(), false);
+    auto* rt = engine::RectTransform::Of(strip);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 0});
+    rt->SetPivot({0, 0});
+    rt->SetSizeDelta({0, 200});
+    rt->SetAnchoredPosition({0, 0});
+    strip->AddComponent<engine::Image>()->SetColor({0, 1, 0, 1});
+
+    OffscreenCanvas canvas(540, 960);
+    Renderer r(canvas.renderer());
+    r.InstallUiServices();
+    world.Step(engine::World::kFixedStep);
+    r.DrawFrame(world);
+    EXPECT_EQ(r.stats().texts, 1);
+    EXPECT_GE(r.stats().uiItems, 1);
+    auto [x, y] = Projected(r, {0, 0, 5});
+    bool drawn = false;
+    for (int dy = -12; dy <= 12 && !drawn; ++dy)
+        for (int dx = -20; dx <= 20 && !drawn; ++dx)
+            drawn = canvas.PixelAt(x + dx, y + dy) != kSky;
+    EXPECT_TRUE(drawn) << "the text's glyphs around its anchor";
+    // Canvas (540, 100) is output (270, 910) at half scale: the strip covers the sprite there.
+    EXPECT_EQ(Rgb(canvas.PixelAt(270, 910)), 0x00ff00u);
+    // Measuring uses the real font: a longer text is wider.
+    EXPECT_GT(engine::Text::Measure("Coins not enough", 40, 0).x, engine::Text::Measure("Coins", 40, 0).x);
+    EXPECT_FLOAT_EQ(engine::Image::LookupSprite("ui/btn_open")->width, 200);
+}
+
+TEST(RenderInput, OutputPixelsMapBackToCanvasPointsWithYUp) {
+    OffscreenCanvas canvas(600, 600); // letterboxed: the canvas is 337.5 wide, centred
+    Renderer r(canvas.renderer());
+    Renderer::Viewport v = r.viewport();
+    EXPECT_FLOAT_EQ(v.scale, 600.0f / 1920);
+    struct Case {
+        float x, y, cx, cy;
+    };
+    for (const Case& c :
+         std::vector<Case>{{300, 300, 540, 960}, {v.offsetX, 0, 0, 1920}, {v.offsetX, 600, 0, 0}}) {
+        engine::Vector2 p = r.OutputToCanvas(c.x, c.y);
+        EXPECT_NEAR(p.x, c.cx, 0.01f);
+        EXPECT_NEAR(p.y, c.cy, 0.01f);
+    }
+    EXPECT_LT(r.OutputToCanvas(1, 300).x, 0); // in the left bar
+}
+
+TEST(RenderCommandLine, WindowSizesAreWidthByHeightWithinLimits) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int w, h;
+    };
+    for (const Case& c : std::vector<Case>{{"540x960", true, 540, 960},
+                                           {"1080X1920", true, 1080, 1920},
+                                           {"64x64", true, 64, 64},
+                                           {"63x100", false, 0, 0},
+                                           {"100x9000", false, 0, 0},
+                                           {"540", false, 0, 0},
+                                           {"x960", false, 0, 0},
+                                           {"540x", false, 0, 0},
+                                           {"-5x100", false, 0, 0},
+                                           {"12ax100", false, 0, 0}}) {
+        int w = 7, h = 7;
+        EXPECT_EQ(desktop::ParseWindowSize(c.text, w, h), c.ok) << c.text;
+        EXPECT_EQ(w, c.ok ? c.w : 7) << c.text;
+        EXPECT_EQ(h, c.ok ? c.h : 7) << c.text;
+    }
+}
+
+// The game binary itself: the picture file and what a failure prints.
+class ScreenshotFlag : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("cd-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    int Run(const std::string& args) {
+        std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + CD_BINARY + " --data-dir " +
+                          (dir / "data").string() + " " + args + " >" + (dir / "out.txt").string() + " 2>" +
+                          (dir / "err.txt").string();
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(ScreenshotFlag, WritesAPngOfTheAskedSizeWithoutADisplay) {
+    struct Case {
+        std::string args;
+        uint32_t w, h;
+    };
+    // The game from start-up, and a defend battle part way through.
+    const std::vector<Case> cases{{"--seed 3 --at 0.5 --window 270x480", 270, 480},
+                                  {"--headless --level 1 --seed 3 --at 3", 540, 960}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::filesystem::remove(dir / "shot.png");
+        ASSERT_EQ(Run(c.args + " --screenshot " + (dir / "shot.png").string()), 0) << Read("err.txt");
+        std::string png = Read("shot.png");
+        ASSERT_GT(png.size(), 33u);
+        EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        EXPECT_EQ(png.substr(12, 4), "IHDR");
+        auto be32 = [&](size_t at) {
+            return (static_cast<uint32_t>(static_cast<unsigned char>(png[at])) << 24) |
+                   (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
+                   (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8) |
+                   static_cast<uint32_t>(static_cast<unsigned char>(png[at + 3]));
+        };
+        EXPECT_EQ(be32(16), c.w);
+        EXPECT_EQ(be32(20), c.h);
+    }
+}
+
+TEST_F(ScreenshotFlag, AFileThatCannotBeWrittenFailsWithOneClearLine) {
+    EXPECT_EQ(Run("--screenshot " + (dir / "no" / "such" / "dir" / "shot.png").string()), 1);
+    std::string err = Read("err.txt");
+    EXPECT_NE(err.find("cannot write the screenshot"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+} // namespace
