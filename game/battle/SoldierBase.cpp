@@ -363,8 +363,9 @@ void SoldierBase::SkillStep() {
             return;
         }
     }
+    // The cooldown runs at the hero's cooldown rate, so the cooldown talent and the town's bonus shorten it.
     if (bar && bar->isCD)
-        bar->ReduceHp(-engine::Time::deltaTime());
+        bar->ReduceHp(-engine::Time::deltaTime() * battleData.cdRate);
 }
 
 void SoldierBase::CheckReleaseSkill(int index) {
