@@ -22,6 +22,11 @@
 #include "game/data/Table_SoldierAttribute.h"
 #include "game/data/UpgradeCostModel.h"
 #include "game/data/WallBuildingModel.h"
+#include "game/player/LevelManager.h"
+#include "game/player/PlayerDataManager.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -78,5 +83,27 @@ void BM_ParseLevelTable(benchmark::State& state) {
 BENCHMARK(BM_ParseLevelTable)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// What start-up reads besides the tables: level progress, the saved player record (a real file, written once
+// by a first run) and the selected level's data.
+void BM_StartupLoadsPlayerRecord(benchmark::State& state) {
+    UseShippedContent();
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("cd-bench-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dir);
+    engine::Application::SetPersistentDataPath(dir);
+    UnBindAllTables();
+    BindAllTables();
+    PlayerDataManager::Instance().LoadSavedData();
+    PlayerDataManager::Instance().SavePlayerData();
+    for (auto _ : state) {
+        LevelManager::Instance().PreLoad();
+        PlayerDataManager::Instance().LoadSavedData();
+        LevelManager::Instance().Init();
+    }
+    UnBindAllTables();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StartupLoadsPlayerRecord)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

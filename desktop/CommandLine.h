@@ -15,6 +15,8 @@ struct Options {
     bool headless = false;         // no window; fixed 1/60 s steps
     std::optional<double> seconds; // stop after this much game time
     std::optional<uint32_t> seed;  // seed of the one random generator
+    std::optional<int> level;      // play this defend level headless and print its summary
+    bool autoBattle = false;       // heroes cast their skills by themselves
 };
 
 void AddOptions(CLI::App& app, Options& options);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/math/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/template/EnumEntry.h"

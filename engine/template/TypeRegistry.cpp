@@ -1,5 +1,6 @@
 #include "engine/template/TypeRegistry.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 
@@ -19,6 +20,7 @@ TypeRegistry& TypeRegistry::Instance() {
         RegisterRenderTypes(*r);
         RegisterPhysicsTypes(*r);
         RegisterUiTypes(*r);
+        RegisterAnimTypes(*r);
         return r;
     }();
     return *registry;

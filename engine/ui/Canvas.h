@@ -67,7 +67,6 @@ public:
     void PlaceRoot();
 
 private:
-
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera_;
     float planeDistance_ = 100;

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "game/app/Binder.h"
+#include "game/camp/GoldMineTile.h"
 #include "game/data/ArmyType.h"
 #include "game/data/AttributeModel.h"
 #include "game/data/AutoBattleModel.h"
 #include "game/data/BuildingType.h"
-#include "game/camp/GoldMineTile.h"
 #include "game/data/GuardHouseUnlockModel.h"
 #include "game/data/HeroSkillModel.h"
 #include "game/data/LevelDataModel.h"

@@ -1,9 +1,24 @@
 #include "game/util/CorvelUtil.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/log/Log.h"
+#include "engine/math/ColorUtility.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -114,6 +129,112 @@ private:
     uint64_t bitCount_ = 0;
 };
 
+uint32_t BigEndian(std::string_view bytes, size_t at, size_t count) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < count; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Width and height of the IHDR chunk, which a PNG must have first.
+bool ReadPngSize(std::string_view bytes, int& width, int& height) {
+    static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR")
+        return false;
+    uint32_t w = BigEndian(bytes, 16, 4), h = BigEndian(bytes, 20, 4);
+    // Zero and sizes past 2^31 - 1 are not allowed in the format.
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// Width and height of the first start-of-frame segment, walking the segments after the start of image.
+bool ReadJpegSize(std::string_view bytes, int& width, int& height) {
+    if (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xff ||
+        static_cast<unsigned char>(bytes[1]) != 0xd8)
+        return false;
+    size_t at = 2;
+    while (at + 1 < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[at]) != 0xff)
+            return false;
+        while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) == 0xff)
+            ++at; // fill bytes
+        if (at >= bytes.size())
+            return false;
+        unsigned char marker = static_cast<unsigned char>(bytes[at++]);
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
+            continue; // markers without a segment
+        if (marker == 0xd9 || marker == 0xda)
+            return false; // image data or its end before any frame header
+        if (at + 2 > bytes.size())
+            return false;
+        uint32_t length = BigEndian(bytes, at, 2);
+        if (length < 2 || at + length > bytes.size())
+            return false;
+        bool startOfFrame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (startOfFrame) {
+            if (length < 7)
+                return false;
+            uint32_t h = BigEndian(bytes, at + 3, 2), w = BigEndian(bytes, at + 5, 2);
+            if (w == 0 || h == 0)
+                return false; // a height given later in the data is not supported
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+            return true;
+        }
+        at += length;
+    }
+    return false;
+}
+
+// The object's sorting group, else its sprite renderer: exactly one of the two is set, or neither.
+struct SortingTarget {
+    engine::SortingGroup* group = nullptr;
+    engine::SpriteRenderer* renderer = nullptr;
+
+    explicit SortingTarget(const engine::GameObject* item) {
+        if (!item)
+            return;
+        group = item->GetComponent<engine::SortingGroup>();
+        if (!group)
+            renderer = item->GetComponent<engine::SpriteRenderer>();
+    }
+    bool found() const { return group || renderer; }
+    std::string layer() const { return group ? group->sortingLayerName() : renderer->sortingLayerName(); }
+    int order() const { return group ? group->sortingOrder() : renderer->sortingOrder(); }
+    void SetLayer(const std::string& name) const {
+        if (group)
+            group->SetSortingLayerName(name);
+        else
+            renderer->SetSortingLayerName(name);
+    }
+    void SetOrder(int order) const {
+        if (group)
+            group->SetSortingOrder(order);
+        else
+            renderer->SetSortingOrder(order);
+    }
+};
+
+template <typename Target> void SetAlphaOf(Target* target, float alpha) {
+    if (target)
+        target->SetColor(target->color().WithAlpha(alpha));
+}
+
+template <typename Target> void SetHtmlColorOf(Target* target, std::string_view hex) {
+    if (!target)
+        return;
+    engine::Color color;
+    if (!engine::ColorUtility::TryParseHtmlString(hex, color)) {
+        engine::Log::Warn("not a colour: \"" + std::string(hex) + "\"");
+        return;
+    }
+    target->SetColor(color);
+}
+
 } // namespace
 
 std::string CorvelUtil::Base64Encode(std::string_view plainText) {
@@ -198,4 +319,140 @@ std::string CorvelUtil::Md5Sum(std::string_view strToEncrypt) {
         out += hex[b & 15];
     }
     return out;
+}
+
+bool CorvelUtil::ReadImageSize(std::string_view bytes, int& width, int& height) {
+    return ReadPngSize(bytes, width, height) || ReadJpegSize(bytes, width, height);
+}
+
+std::shared_ptr<engine::Sprite> CorvelUtil::LoadTexture2DToSprite(const std::string& path, bool hasAlpha) {
+    (void)hasAlpha; // the front end's decoder keeps or drops the alpha channel; the record has no pixels
+    auto bytes = engine::Resources::LoadText(path);
+    if (!bytes) {
+        engine::Log::Warn("no picture at \"" + path + "\"");
+        return nullptr;
+    }
+    int width = 0, height = 0;
+    if (!ReadImageSize(*bytes, width, height)) {
+        engine::Log::Warn("\"" + path + "\" is not a PNG or JPEG picture");
+        return nullptr;
+    }
+    return std::make_shared<engine::Sprite>(
+        path, engine::Vector2{static_cast<float>(width), static_cast<float>(height)},
+        engine::Vector2{0.5f, 0.5f}, 100.0f);
+}
+
+void CorvelUtil::SetAlpha(engine::SpriteRenderer* target, float alpha) {
+    SetAlphaOf(target, alpha);
+}
+
+void CorvelUtil::SetAlpha(engine::TextMesh* target, float alpha) {
+    SetAlphaOf(target, alpha);
+}
+
+void CorvelUtil::SetAlpha(engine::Graphic* target, float alpha) {
+    SetAlphaOf(target, alpha);
+}
+
+void CorvelUtil::SetAlpha(engine::CanvasGroup* target, float alpha) {
+    if (target)
+        target->SetAlpha(alpha);
+}
+
+void CorvelUtil::SetColor(engine::Graphic* target, engine::Color color, float alpha) {
+    if (target)
+        target->SetColor(color.WithAlpha(alpha));
+}
+
+void CorvelUtil::SetColor(engine::Graphic* target, std::string_view hex, float /*alpha*/) {
+    SetHtmlColorOf(target, hex);
+}
+
+void CorvelUtil::AspectFitSize(engine::Image* image, float targetX, float targetY) {
+    if (!image)
+        return;
+    image->SetNativeSize();
+    float scale = 1;
+    auto info = engine::Image::LookupSprite(image->sprite());
+    if (info && info->width > 0 && info->height > 0)
+        scale = std::min(targetX / info->width, targetY / info->height);
+    engine::Transform* t = image->transform();
+    t->SetLocalScale({scale, scale, t->localScale().z});
+}
+
+void CorvelUtil::AdjustOutline(engine::Text* text) {
+    if (!text)
+        return;
+    auto* outline = text->GetComponent<engine::Outline>();
+    if (!outline)
+        return;
+    engine::Vector2 distance = outline->effectDistance();
+    float width = std::max(std::fabs(distance.x), std::fabs(distance.y));
+    if (!(width > 2) || !std::isfinite(width))
+        return; // narrow enough, or a broken value that no number of outlines would draw
+    outline->SetEffectDistance({2, -2});
+    int extra = static_cast<int>(std::ceil(width - 2));
+    for (int i = 0; i < extra; ++i) {
+        auto* more = text->gameObject()->AddComponent<engine::Outline>();
+        more->SetEffectColor(outline->effectColor());
+        more->SetUseGraphicAlpha(outline->useGraphicAlpha());
+        more->SetEffectDistance({1, -1});
+    }
+}
+
+void CorvelUtil::SetColor(engine::SpriteRenderer* target, engine::Color color, float alpha) {
+    if (target)
+        target->SetColor(color.WithAlpha(alpha));
+}
+
+void CorvelUtil::SetColor(engine::TextMesh* target, engine::Color color, float alpha) {
+    if (target)
+        target->SetColor(color.WithAlpha(alpha));
+}
+
+void CorvelUtil::SetColor(engine::SpriteRenderer* target, std::string_view hex, float /*alpha*/) {
+    SetHtmlColorOf(target, hex);
+}
+
+void CorvelUtil::SetColor(engine::TextMesh* target, std::string_view hex, float /*alpha*/) {
+    SetHtmlColorOf(target, hex);
+}
+
+void CorvelUtil::SetSortingOrder(engine::GameObject* item, int order) {
+    SortingTarget target(item);
+    if (target.found())
+        target.SetOrder(order);
+}
+
+std::optional<std::string> CorvelUtil::SetSortingLayer(engine::GameObject* item,
+                                                       const std::string& layerName) {
+    SortingTarget target(item);
+    if (!target.found())
+        return std::nullopt;
+    std::string previous = target.layer();
+    target.SetLayer(layerName);
+    return previous;
+}
+
+std::optional<std::string> CorvelUtil::SetSortingLayerAndOrder(engine::GameObject* item,
+                                                               const std::string& layerName, int order) {
+    SortingTarget target(item);
+    if (!target.found())
+        return std::nullopt;
+    std::string previous = target.layer();
+    target.SetLayer(layerName);
+    target.SetOrder(order);
+    return previous;
+}
+
+bool CorvelUtil::GetSortingLayerAndOrder(const engine::GameObject* item, std::string& layerName, int& order) {
+    SortingTarget target(item);
+    if (!target.found()) {
+        layerName = engine::SortingLayer::kDefault;
+        order = 0;
+        return false;
+    }
+    layerName = target.layer();
+    order = target.order();
+    return true;
 }

@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include <stdexcept>
+
+#include "engine/core/Screen.h"
 #include "engine/log/Log.h"
+#include "engine/render/Camera.h"
 
 std::string Utils::FormatGeneral(double value, int significantDigits) {
     if (std::isnan(value))
@@ -87,6 +91,75 @@ float Utils::GetAspectRatio(float width, float height) {
 
 float Utils::GetMatchWidthOrHeight(float width, float height) {
     return GetAspectRatio(width, height) >= 0.7f ? 1.0f : 0.0f;
+}
+
+float Utils::GetAspectRatio() {
+    return GetAspectRatio(static_cast<float>(engine::Screen::width()),
+                          static_cast<float>(engine::Screen::height()));
+}
+
+float Utils::GetMatchWidthOrHeight() {
+    return GetMatchWidthOrHeight(static_cast<float>(engine::Screen::width()),
+                                 static_cast<float>(engine::Screen::height()));
+}
+
+namespace {
+
+// Directions this close to level would put the ground point absurdly far away (or at infinity).
+constexpr float kLevelDirection = 1e-6f;
+
+} // namespace
+
+bool Utils::GetPoint(const engine::Camera& camera, engine::Vector3 source, float height,
+                     engine::Vector3& pos) {
+    using engine::Vector3;
+    const engine::Transform* t = camera.transform();
+    Vector3 viewport = camera.ScreenToViewportPoint(source);
+    Vector3 p;
+    Vector3 direction;
+    if (camera.orthographic()) {
+        float size = camera.orthographicSize();
+        p = t->position() + t->up() * ((viewport.y - 0.5f) * 2.0f * size) +
+            t->right() * (GetAspectRatio() * size * 2.0f * (viewport.x - 0.5f));
+        direction = t->forward();
+    } else {
+        // Every screen point has its own ray; start where it leaves the camera.
+        engine::Ray ray = camera.ViewportPointToRay(viewport);
+        p = ray.origin;
+        direction = ray.direction;
+    }
+    if (std::fabs(p.y - height) >= 0.0001f) {
+        if (std::fabs(direction.y) < kLevelDirection)
+            throw std::invalid_argument(kParallelCameraError);
+        float along = -(p.y - height) / direction.y;
+        // A perspective ray that climbs away from the ground (a tap on the sky) meets it only behind the
+        // camera: there is no ground point under that screen point.
+        if (!camera.orthographic() && along < 0)
+            return false;
+        p = p + direction * along;
+    }
+    pos = p;
+    return true;
+}
+
+engine::Routine Utils::FuncDelayRun(std::function<void()> action, float time) {
+    co_await engine::WaitForSeconds{time};
+    if (action)
+        action();
+}
+
+bool Utils::IsNames(const engine::AnimatorStateInfo& info, const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        if (info.IsName(name))
+            return true;
+    return false;
+}
+
+bool Utils::IsTags(const engine::AnimatorStateInfo& info, const std::vector<std::string>& tags) {
+    for (const std::string& tag : tags)
+        if (info.IsTag(tag))
+            return true;
+    return false;
 }
 
 void Utils::WriteLog(const std::string& line) {

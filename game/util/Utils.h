@@ -1,12 +1,21 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/anim/AnimatorStateInfo.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Vector3.h"
 #include "game/util/ValueFormatType.h"
+
+namespace engine {
+class Camera;
+}
 
 // Value formatting, curve points and small screen helpers shared across the game.
 class Utils {
@@ -53,8 +62,42 @@ public:
 
     // Screen width / height (0 for an empty screen).
     static float GetAspectRatio(float width, float height);
+    // The same for the current screen.
+    static float GetAspectRatio();
     // The canvas match value: 1 (match height) when width / height is 0.7 or more, else 0 (match width).
     static float GetMatchWidthOrHeight(float width, float height);
+    // The same for the current screen.
+    static float GetMatchWidthOrHeight();
+
+    // Error text when the view runs parallel to the ground, so no ground point lies under the screen.
+    static constexpr const char* kParallelCameraError = "相机的forward的Y轴不能为0,此时会和世界平行!";
+
+    // The point at y = height under the screen point `source` (pixels from the bottom left). An
+    // orthographic camera takes the point on its own plane and slides it along its forward axis down (or
+    // up) to that height; a perspective camera follows its ray through the point. Throws
+    // std::invalid_argument with kParallelCameraError when the view direction never reaches that height.
+    // Returns true; false (pos untouched) only for a perspective ray that meets that height behind the
+    // camera.
+    static bool GetPoint(const engine::Camera& camera, engine::Vector3 source, float height,
+                         engine::Vector3& pos);
+
+    // A routine that waits `time` seconds of game time (it does not pass while the game is paused) and
+    // then runs `action`. Start it on the behaviour that owns the task, so destroying that object
+    // cancels it: `behaviour->StartCoroutine(Utils::FuncDelayRun(action, 2))`.
+    static engine::Routine FuncDelayRun(std::function<void()> action, float time);
+
+    // Whether the animator state is any of these (short names or full paths), or carries any of these tags.
+    static bool IsNames(const engine::AnimatorStateInfo& info, const std::vector<std::string>& names);
+    static bool IsTags(const engine::AnimatorStateInfo& info, const std::vector<std::string>& tags);
+
+    // The object's component of type T, added when it has none; null for a missing object.
+    template <typename T> static T* GetOrAddComponent(engine::GameObject* obj) {
+        if (!obj)
+            return nullptr;
+        if (T* existing = obj->GetComponent<T>())
+            return existing;
+        return obj->AddComponent<T>();
+    }
 
     // One debug-log line with the text of every item, each followed by one space.
     template <typename... Items> static void Log(const Items&... content) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "game/data/CsvHelper.h"
+#include "support/LogCapture.h"
 
 using CsvHandle::Columns;
 using CsvHandle::CsvHelper;

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "TableFixture.h"
-#include "support/LogCapture.h"
 #include "game/data/TableBindings.h"
 #include "game/data/WavePosData.h"
+#include "support/LogCapture.h"
 
 using namespace Tessel::Table;
 using ::testing::HasSubstr;

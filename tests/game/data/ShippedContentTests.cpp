@@ -6,10 +6,10 @@
 #include <set>
 
 #include "TableFixture.h"
-#include "support/LogCapture.h"
 #include "game/data/BuildingType.h"
 #include "game/data/IDS.h"
 #include "game/data/TableBindings.h"
+#include "support/LogCapture.h"
 
 using namespace Tessel::Table;
 

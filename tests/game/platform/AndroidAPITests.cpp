@@ -8,8 +8,8 @@
 #include "engine/host/Host.h"
 #include "game/platform/AndroidAPI.h"
 #include "game/platform/ByteShiftCodec.h"
-#include "support/LogCapture.h"
 #include "game/util/CorvelUtil.h"
+#include "support/LogCapture.h"
 
 using engine::Host;
 using engine::HostArgs;

@@ -3,11 +3,19 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
-#include "support/LogCapture.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/util/ScopedTimeZone.h"
 #include "game/util/Utils.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -16,6 +24,36 @@ struct V2 {
     float x = 0, y = 0;
     V2 operator*(float k) const { return {x * k, y * k}; }
     V2 operator+(const V2& o) const { return {x + o.x, y + o.y}; }
+};
+
+void ExpectNear(engine::Vector3 a, engine::Vector3 b, float tol) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+// A behaviour that only owns routines.
+class Runner : public engine::Behaviour {};
+
+// A world with the battle's view: orthographic, tilted 35 degrees down, behind and above the field.
+class UtilsWorldTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        engine::Screen::Reset();
+        engine::Time::SetTimeScale(1);
+    }
+    engine::Camera* MakeCamera(bool orthographic, engine::Vector3 position, float pitch) {
+        engine::GameObject* go = engine::GameObject::Create("Main Camera");
+        go->transform()->SetPosition(position);
+        go->transform()->SetRotation(engine::Quaternion::Euler(pitch, 0, 0));
+        auto* cam = go->AddComponent<engine::Camera>();
+        cam->SetOrthographic(orthographic);
+        cam->SetOrthographicSize(9.6f);
+        return cam;
+    }
+    engine::Camera* BattleCamera() { return MakeCamera(true, {0, 14, -20}, 35); }
+
+    engine::World world;
 };
 
 } // namespace
@@ -121,6 +159,133 @@ TEST(Utils, BezierListLeavesOutTheStartAndEndsAtTheEnd) {
     EXPECT_FLOAT_EQ(points.front().y, 1.5f); // 2*(3/4)*(1/4)*4
     EXPECT_TRUE(Utils::GetBeizerList(start, control, end, 0).empty());
     EXPECT_TRUE(Utils::GetBeizerList(start, control, end, -3).empty());
+}
+
+TEST_F(UtilsWorldTest, GetPointBringsAProjectedGroundPointBack) {
+    // The small window too: the formula's aspect must come from the screen, not the reference size.
+    for (auto [width, height] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{900, 1000}}) {
+        engine::Screen::SetResolution(width, height);
+        engine::Camera* cam = BattleCamera();
+        for (engine::Vector3 p :
+             {engine::Vector3{0, 0, 0}, engine::Vector3{3.5f, 0, 2}, engine::Vector3{-4, 0, -6},
+              engine::Vector3{5, 1.5f, 9}, engine::Vector3{-2, -1, 4}}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " y=" + std::to_string(p.y));
+            engine::Vector3 screen = cam->WorldToScreenPoint(p);
+            engine::Vector3 pos{99, 99, 99};
+            EXPECT_TRUE(Utils::GetPoint(*cam, screen, p.y, pos));
+            ExpectNear(pos, p, 2e-3f);
+        }
+        world.DestroyImmediate(cam->gameObject());
+    }
+}
+
+TEST_F(UtilsWorldTest, GetPointOfAPerspectiveViewFollowsTheRay) {
+    engine::Camera* cam = MakeCamera(false, {0, 10, -12}, 40);
+    engine::Vector3 ground{2, 0, 3};
+    engine::Vector3 pos;
+    EXPECT_TRUE(Utils::GetPoint(*cam, cam->WorldToScreenPoint(ground), 0, pos));
+    ExpectNear(pos, ground, 2e-3f);
+    // Looking level, the top of the screen is sky: the ray meets the ground only behind the camera.
+    engine::Camera* level = MakeCamera(false, {0, 10, -12}, 0);
+    engine::Vector3 untouched{7, 7, 7};
+    pos = untouched;
+    EXPECT_FALSE(Utils::GetPoint(*level, {540, 1900, 0}, 0, pos));
+    EXPECT_EQ(pos, untouched);
+}
+
+TEST_F(UtilsWorldTest, GetPointRefusesAViewParallelToTheGround) {
+    engine::Camera* cam = MakeCamera(true, {0, 5, -10}, 0);
+    engine::Vector3 pos;
+    try {
+        Utils::GetPoint(*cam, {540, 960, 0}, 0, pos);
+        ADD_FAILURE() << "no error for a level camera";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "相机的forward的Y轴不能为0,此时会和世界平行!");
+    }
+    // Already at the asked height: the point needs no move, so a level view is fine.
+    EXPECT_TRUE(Utils::GetPoint(*cam, {540, 960, 0}, 5, pos));
+    ExpectNear(pos, {0, 5, -10}, 1e-4f);
+}
+
+TEST_F(UtilsWorldTest, FuncDelayRunWaitsGameTimeOnItsOwner) {
+    engine::GameObject* go = engine::GameObject::Create("runner");
+    auto* runner = go->AddComponent<Runner>();
+    int runs = 0;
+    runner->StartCoroutine(Utils::FuncDelayRun([&] { ++runs; }, 1.0f));
+    world.RunFor(0.9);
+    EXPECT_EQ(runs, 0);
+    engine::Time::SetTimeScale(0); // paused: real time passes, game time does not
+    for (int i = 0; i < 120; ++i)
+        world.Step(engine::World::kFixedStep);
+    EXPECT_EQ(runs, 0);
+    engine::Time::SetTimeScale(1);
+    world.RunFor(0.2);
+    EXPECT_EQ(runs, 1);
+    world.RunFor(2);
+    EXPECT_EQ(runs, 1) << "runs once";
+
+    // Destroying the owner cancels the task.
+    runner->StartCoroutine(Utils::FuncDelayRun([&] { ++runs; }, 0.5f));
+    world.Destroy(go);
+    world.RunFor(1);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(UtilsWorldTest, IsNamesAndIsTagsMatchAnyOfTheList) {
+    engine::GameObject* go = engine::GameObject::Create("unit");
+    auto* anim = go->AddComponent<engine::Animator>();
+    anim->controller = "Animators/Sample";
+    engine::AnimatorStateInfo idle = anim->GetCurrentAnimatorStateInfo(0);
+    ASSERT_TRUE(idle.valid);
+    EXPECT_TRUE(Utils::IsNames(idle, {"Run", "Idle"}));
+    EXPECT_TRUE(Utils::IsNames(idle, {"Base Layer.Idle"}));
+    EXPECT_FALSE(Utils::IsNames(idle, {"Run", "Attack", "AttackIdle"}));
+    EXPECT_FALSE(Utils::IsNames(idle, {}));
+    EXPECT_TRUE(Utils::IsTags(idle, {"Rigid", "Idle"}));
+    EXPECT_FALSE(Utils::IsTags(idle, {"Rigid"}));
+    EXPECT_FALSE(Utils::IsTags(idle, {}));
+
+    anim->SetInteger("State", 2);
+    world.RunFor(0.5);
+    engine::AnimatorStateInfo run = anim->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(Utils::IsNames(run, {"Idle", "Run"}));
+    EXPECT_FALSE(Utils::IsNames(run, {"Idle"}));
+    EXPECT_FALSE(Utils::IsTags(run, {"Idle", "Rigid"})) << "Run has no tag";
+
+    anim->SetInteger("RigidEnum", 2); // keeps it asleep
+    anim->Play("Base Layer.Rigid.Sleep");
+    world.Step(engine::World::kFixedStep);
+    engine::AnimatorStateInfo sleep = anim->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(Utils::IsTags(sleep, {"Idle", "Rigid"}));
+    EXPECT_TRUE(Utils::IsNames(sleep, {"Base Layer.Rigid.Sleep"}));
+
+    // A layer that plays nothing matches nothing, not even an empty name.
+    engine::AnimatorStateInfo none;
+    EXPECT_FALSE(Utils::IsNames(none, {"", "Idle"}));
+    EXPECT_FALSE(Utils::IsTags(none, {""}));
+}
+
+TEST_F(UtilsWorldTest, GetOrAddComponentAddsOnlyWhenMissing) {
+    engine::GameObject* go = engine::GameObject::Create("unit");
+    auto* added = Utils::GetOrAddComponent<engine::SpriteRenderer>(go);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(Utils::GetOrAddComponent<engine::SpriteRenderer>(go), added);
+    EXPECT_EQ(go->GetComponents<engine::SpriteRenderer>().size(), 1u);
+    EXPECT_EQ(Utils::GetOrAddComponent<engine::SpriteRenderer>(nullptr), nullptr);
+}
+
+TEST_F(UtilsWorldTest, ScreenMatchSwitchesAtSevenTenths) {
+    struct Case {
+        int width, height;
+        float match;
+    };
+    const Case cases[] = {{1080, 1920, 0}, {699, 1000, 0}, {700, 1000, 1}, {1536, 2048, 1}, {1920, 1080, 1}};
+    for (const Case& c : cases) {
+        engine::Screen::SetResolution(c.width, c.height);
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_FLOAT_EQ(Utils::GetAspectRatio(), static_cast<float>(c.width) / c.height);
+        EXPECT_FLOAT_EQ(Utils::GetMatchWidthOrHeight(), c.match);
+    }
 }
 
 TEST(Utils, MatchWidthOrHeightSwitchesAtSevenTenths) {

@@ -1,0 +1,216 @@
+#include "desktop/BattleRunner.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+
+#include "desktop/DesktopHost.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/template/Template.h"
+#include "game/app/Boot.h"
+#include "game/app/DontDestroyLoader.h"
+#include "game/app/GameTimer.h"
+#include "game/app/Launcher.h"
+#include "game/app/Reg.h"
+#include "game/app/SceneMag.h"
+#include "game/battle/BattleStatsMagr.h"
+#include "game/battle/EnemyAttackBattleMag.h"
+#include "game/battle/SoldierBase.h"
+#include "game/player/CurrencyManager.h"
+#include "game/player/LevelManager.h"
+#include "game/player/PlayerExpManager.h"
+#include "game/screens/GameEndDialog.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr const char* kBattleScene = "Scenes/EnemyAttack";
+constexpr int kContractLevel = 10;
+
+// FNV-1a over the bytes of plain values.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    template <typename T> void Add(const T& v) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T));
+        for (unsigned char b : bytes) {
+            h ^= b;
+            h *= 1099511628211ull;
+        }
+    }
+};
+
+uint64_t HashUnits(engine::World& world) {
+    Hasher hash;
+    for (SoldierBase* s : world.FindObjectsOfType<SoldierBase>(true)) {
+        const engine::Vector3 p = s->transform()->position();
+        hash.Add(s->soldierData.heroId);
+        hash.Add(p.x);
+        hash.Add(p.y);
+        hash.Add(p.z);
+        hash.Add(s->battleData.hp);
+        hash.Add(static_cast<int>(s->State()));
+    }
+    return hash.h;
+}
+
+// What the result window credits on a win: the next level, a diamond, and a contract for a boss level
+// from level 10 on.
+void ApplyWinRewards(const GameEndDialog::DialogContext& result, int levelPlayed) {
+    if (!result.IsWin)
+        return;
+    LevelManager::Instance().GameWin();
+    if (levelPlayed >= kContractLevel && result.IsBoss)
+        CurrencyManager::Instance().Add(UnitType::Contract, 1);
+    CurrencyManager::Instance().Add(UnitType::Diamond, 1);
+}
+
+// Fixed decimals keep the line short and stable across runs.
+double Rounded(float v, double scale) {
+    return std::round(static_cast<double>(v) * scale) / scale;
+}
+
+} // namespace
+
+std::string BattleSummary::ToJson() const {
+    nlohmann::ordered_json j;
+    j["level"] = level;
+    j["result"] = win ? "win" : "lose";
+    j["seconds"] = Rounded(seconds, 1000);
+    j["frames"] = frames;
+    j["enemiesCreated"] = enemiesCreated;
+    j["enemiesKilled"] = enemiesKilled;
+    j["wallHp"] = Rounded(wallHp, 100);
+    j["wallMaxHp"] = Rounded(wallMaxHp, 100);
+    j["rewardCoins"] = rewardCoins;
+    j["coins"] = coins;
+    j["diamonds"] = diamonds;
+    j["contracts"] = contracts;
+    j["playerLevel"] = playerLevel;
+    j["stats"] = nlohmann::ordered_json::array();
+    for (const Stat& s : stats)
+        j["stats"].push_back({{"id", s.id}, {"val", Rounded(s.val, 100)}, {"rate", Rounded(s.rate, 10000)}});
+    return j.dump();
+}
+
+std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::string* error) {
+    auto fail = [error](const std::string& why) -> std::optional<BattleSummary> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (options.level < 1 || options.level > LevelManager::MAX_LEVEL_COUNT)
+        return fail("level " + std::to_string(options.level) + " is outside 1-" +
+                    std::to_string(LevelManager::MAX_LEVEL_COUNT));
+
+    // Every run starts up the game afresh, so one process (a test) can play several battles.
+    Launcher::ResetForNewRun();
+    DontDestroyLoader::isLoaded = false;
+    Tessel::Scene::SceneInfo::ResetForNewRun();
+    GameTimer::Timer::ResetForTests();
+    engine::Random::InitState(options.seed);
+    engine::World world;
+    if (options.onWorldCreated)
+        options.onWorldCreated(world);
+    InstallDesktopHost();
+    Boot::CreateStartScene(world);
+    world.Step(engine::World::kFixedStep);
+
+    LevelManager::isReplay = false;
+    LevelManager::isAttack = false;
+    LevelManager::Instance().SetSelectLevel(options.level);
+    if (!LevelManager::LevelData())
+        return fail("level " + std::to_string(options.level) + " has no wave data");
+    Core::Reg::IsAutoBattle = options.autoBattle;
+    BattleStatsMagr::Clear();
+    GameEndDialog::Close();
+
+    std::optional<GameEndDialog::DialogContext> result;
+    auto token =
+        GameEndDialog::onShow.Subscribe([&result](const GameEndDialog::DialogContext& c) { result = c; });
+    struct Unsubscribe {
+        engine::EventToken token;
+        ~Unsubscribe() { GameEndDialog::onShow.Unsubscribe(token); }
+    } unsubscribe{token};
+
+    if (!engine::Template::Load(kBattleScene))
+        return fail("the battle scene \"" + std::string(kBattleScene) +
+                    "\" could not be loaded: " + engine::Template::LastError());
+    // The battle button's road: the battle screen replaces the camp.
+    Tessel::Scene::SceneMag::Instance()->LoadScene(Tessel::Scene::Scenes::a_EnemyAttack);
+    // Headless runs keep the double-speed choice of the preferences out: every run takes the same steps.
+    engine::Time::SetTimeScale(1);
+
+    const uint64_t firstFrame = engine::Time::frameCount();
+    const double start = engine::Time::timeAsDouble();
+    bool wallChecked = false;
+    while (!result) {
+        // A defend battle without its wall could neither be lost nor won by the enemies' march.
+        if (!wallChecked)
+            if (auto* battle = dynamic_cast<EnemyAttackBattleMag*>(BattleManager::Current());
+                battle && battle->startBattle) {
+                wallChecked = true;
+                if (!battle->wallBuilding)
+                    return fail("the battle scene has no castle wall (its template is missing)");
+            }
+        if (engine::Time::timeAsDouble() - start > options.maxGameSeconds)
+            return fail("level " + std::to_string(options.level) + " did not end within " +
+                        std::to_string(static_cast<int>(options.maxGameSeconds)) + " game seconds");
+        world.Step(engine::World::kFixedStep);
+        if (options.afterFrame)
+            options.afterFrame(world);
+    }
+
+    BattleSummary s;
+    s.level = options.level;
+    s.win = result->IsWin;
+    s.frames = engine::Time::frameCount() - firstFrame;
+    s.rewardCoins = result->RewardCoins;
+    if (auto* battle = dynamic_cast<EnemyAttackBattleMag*>(BattleManager::Current())) {
+        // A result over units that never came is no result: report the content fault instead.
+        if (battle->enemiesCreated < battle->enemiesPlanned)
+            return fail("level " + std::to_string(options.level) + ": " +
+                        std::to_string(battle->enemiesPlanned - battle->enemiesCreated) + " of " +
+                        std::to_string(battle->enemiesPlanned) +
+                        " enemies could not be created (unit templates missing)");
+        s.seconds = battle->resultTime;
+        s.enemiesCreated = battle->enemiesCreated;
+        s.enemiesKilled = battle->enemiesKilled;
+        if (SoldierBase* wall = battle->wallBuilding.get()) {
+            s.wallHp = wall->battleData.hp;
+            s.wallMaxHp = wall->battleData.maxHp;
+        }
+    }
+    for (const auto& [id, d] : BattleStatsMagr::GetData(true, EStatsType::Atk))
+        s.stats.push_back({id, d.val, d.rate});
+    s.stateHash = HashUnits(world);
+
+    ApplyWinRewards(*result, options.level);
+    CurrencyManager& money = CurrencyManager::Instance();
+    s.coins = money.Coins();
+    s.diamonds = money.Diamond();
+    s.contracts = money.Contract();
+    s.playerLevel = PlayerExpManager::Instance().GetPlayerLevel();
+    engine::PlayerPrefs::Close();
+    return s;
+}
+
+int RunBattle(const BattleRunOptions& options) {
+    std::string error;
+    std::optional<BattleSummary> summary = PlayBattle(options, &error);
+    if (!summary) {
+        std::cerr << "castle-defence: " << error << "\n";
+        return 1;
+    }
+    std::cout << summary->ToJson() << std::endl;
+    return 0;
+}
+
+} // namespace desktop

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace desktop {
+
+// One headless defend battle, as the command line asks for it.
+struct BattleRunOptions {
+    int level = 1;
+    bool autoBattle = false;
+    uint32_t seed = 1;
+    // A battle that has not ended after this much game time is reported as stuck.
+    double maxGameSeconds = 3600;
+    // Measuring hooks (benchmarks): when the run's world exists, and after every battle frame.
+    std::function<void(engine::World&)> onWorldCreated;
+    std::function<void(engine::World&)> afterFrame;
+};
+
+// What a finished battle leaves behind, printed as one JSON line.
+struct BattleSummary {
+    struct Stat {
+        int id = 0;
+        float val = 0;
+        float rate = 0;
+    };
+    int level = 0;
+    bool win = false;
+    float seconds = 0;
+    uint64_t frames = 0;
+    int enemiesCreated = 0;
+    int enemiesKilled = 0;
+    float wallHp = 0;
+    float wallMaxHp = 0;
+    int rewardCoins = 0;
+    int coins = 0;
+    int diamonds = 0;
+    int contracts = 0;
+    int playerLevel = 0;
+    std::vector<Stat> stats;
+    // A hash of every unit's final place, health and state (not printed).
+    uint64_t stateHash = 0;
+
+    std::string ToJson() const;
+};
+
+// Plays defend level options.level with the player record of the current data directory until the result
+// window opens, then applies the win rewards that window gives. None, with the reason in error, when the
+// level does not exist or the battle does not end in time.
+std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::string* error);
+
+// The --level path: prints the summary line and returns 0, or a reason on stderr and 1.
+int RunBattle(const BattleRunOptions& options);
+
+} // namespace desktop

@@ -1,0 +1,35 @@
+#pragma once
+#include <map>
+
+#include "engine/core/Object.h"
+#include "game/app/MonoSingleton.h"
+
+class SoldierPosMono;
+
+// The deployment positions of a battle or camp scene by number: which are open at the wall's level, their
+// start with the battle, and what may stand where.
+class SoldierPosMagr : public MonoSingleton<SoldierPosMagr> {
+public:
+    std::map<int, engine::Ref<SoldierPosMono>> monos;
+    int count = 0;
+    // An attack level: the positions belong to the computer and cannot be tapped.
+    bool enemy = false;
+
+    // Each position registers itself when it is created.
+    void AddMono(SoldierPosMono* mono);
+    // After a wall upgrade: positions that open or close show a puff of smoke.
+    void RefreshMonosEnable();
+    void StartBattle();
+    // Recreates the unit of position pos from the player's record.
+    void RefreshPos(int pos);
+    // Whether unit id may stand on position pos (same role category).
+    bool CanSet(int pos, int id) const;
+    SoldierPosMono* GetMono(int pos) const;
+
+    // The number of positions the wall's current level opens.
+    static int GridCount();
+    // Whether position pos is open for the player at that grid count.
+    static bool IsEnabled(int pos, int gridCount, bool enemySide) {
+        return !enemySide && gridCount >= pos && pos > 0;
+    }
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include "game/battle/BuildingBase.h"
+
+// A passive building: kills teach more, its skill value is added to the battle's experience rate.
+class TreeBuilding : public BuildingBase {
+public:
+    // Takes the skill of its model at its level.
+    void InitData(const SoldierData& data, bool isEnemy, bool isRefresh) override;
+    // Two frames after the battle starts.
+    void PassiveSkill() override;
+
+    static void Reflect(engine::TypeBuilder<TreeBuilding>& t);
+};

@@ -1,0 +1,7 @@
+#include "game/battle/UpSpeedEffect.h"
+
+#include "engine/template/TypeRegistry.h"
+
+void UpSpeedEffect::Reflect(engine::TypeBuilder<UpSpeedEffect>& t) {
+    t.Base<BaseEffect>();
+}

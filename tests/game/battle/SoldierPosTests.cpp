@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "game/app/AppEvent.h"
+#include "game/battle/SoldierPosMagr.h"
+#include "game/battle/SoldierPosMono.h"
+#include "tests/game/battle/fixtures/BattleFixture.h"
+
+namespace battle_test {
+namespace {
+
+void SetWallLevel(int lv) {
+    for (HeroData& h : PlayerDataManager::Instance().playerData->heroes)
+        if (h.heroId == 1)
+            h.lv = lv;
+}
+
+// The record's heroes leave the grid, so a test can put its own units there.
+void UnplaceHeroes() {
+    for (HeroData& h : PlayerDataManager::Instance().playerData->heroes)
+        if (h.heroId != 1)
+            h.pos = -1;
+}
+
+struct GridCase {
+    int wallLevel;
+    int open;
+};
+
+class SoldierPosGridTest : public BattleTest, public ::testing::WithParamInterface<GridCase> {};
+
+TEST_P(SoldierPosGridTest, TheWallsGridCountOpensPositionsOneToN) {
+    const GridCase c = GetParam();
+    SetWallLevel(c.wallLevel);
+    LoadBattle({});
+    SoldierPosMagr* grid = SoldierPosMagr::Instance();
+    ASSERT_EQ(grid->monos.size(), 16u);
+    for (int pos = 1; pos <= 16; ++pos)
+        EXPECT_EQ(grid->GetMono(pos)->Clickable(), pos <= c.open) << "position " << pos;
+}
+
+INSTANTIATE_TEST_SUITE_P(WallLevels, SoldierPosGridTest,
+                         ::testing::Values(GridCase{1, 3}, GridCase{2, 4}, GridCase{5, 5}, GridCase{10, 7},
+                                           GridCase{80, 16}, GridCase{200, 16}));
+
+using SoldierPosTest = BattleTest;
+
+TEST_F(SoldierPosTest, PositionZeroAndEnemyGridsNeverOpen) {
+    EXPECT_FALSE(SoldierPosMagr::IsEnabled(0, 16, false));
+    EXPECT_FALSE(SoldierPosMagr::IsEnabled(-1, 16, false));
+    EXPECT_FALSE(SoldierPosMagr::IsEnabled(3, 16, true));
+    EXPECT_TRUE(SoldierPosMagr::IsEnabled(16, 16, false));
+}
+
+TEST_F(SoldierPosTest, AWallUpgradeOpensPositionsWithAPuffOfSmoke) {
+    SetWallLevel(1);
+    LoadBattle({});
+    std::vector<std::string> effects;
+    UnitHooks::showEffect = [&](const std::string& name, engine::Vector3, engine::Transform*, float scale) {
+        effects.push_back(name + "@" + std::to_string(static_cast<int>(scale)));
+        return nullptr;
+    };
+    SetWallLevel(3);
+    SoldierPosMagr::Instance()->RefreshMonosEnable();
+    EXPECT_EQ(effects, (std::vector<std::string>{"AppearSmoke@2", "AppearSmoke@2"}));
+    EXPECT_TRUE(SoldierPosMagr::Instance()->GetMono(5)->Clickable());
+    effects.clear();
+    SoldierPosMagr::Instance()->RefreshMonosEnable();
+    EXPECT_TRUE(effects.empty());
+}
+
+TEST_F(SoldierPosTest, OnlyUnitsOfThePositionsRoleCategoryMayStandThere) {
+    LoadBattle({});
+    SoldierPosMagr* grid = SoldierPosMagr::Instance();
+    EXPECT_TRUE(grid->CanSet(1, 30001));
+    EXPECT_FALSE(grid->CanSet(1, 10001));
+    EXPECT_TRUE(grid->CanSet(6, 10001));
+    EXPECT_FALSE(grid->CanSet(6, 30002));
+    EXPECT_FALSE(grid->CanSet(17, 30001));
+}
+
+TEST_F(SoldierPosTest, ATapCastsOnlyDuringTheBattleAndInAGuideOnlyForTheFirstHero) {
+    SetWallLevel(3);
+    UnplaceHeroes();
+    LoadBattle({Wave(1, {20001, "FixtureDot"}, 60), Wave(1, {20001, "FixtureDot"})});
+    SoldierPosMono* one = SoldierPosMagr::Instance()->GetMono(1);
+    SoldierPosMono* two = SoldierPosMagr::Instance()->GetMono(2);
+    one->soldier =
+        SoldierUtil::CreateSoldier({}, one->heroContainer.get(), Kind({30001, "FixtureDot"}), false);
+    two->soldier =
+        SoldierUtil::CreateSoldier({}, two->heroContainer.get(), Kind({30002, "FixtureDot"}), false);
+    int taps = 0;
+    auto listener = Core::Events::EventListener([&](Core::Events::AppEvent&) { ++taps; });
+    Core::Reg::EventDispatcher().AddEventListener(Core::Events::AppEventType::CLICK_HERO, listener);
+    one->Click3D();
+    EXPECT_EQ(taps, 0);
+    ASSERT_TRUE(RunUntil([&] { return battle->startBattle; }, 2));
+    EXPECT_TRUE(one->startBattle);
+    one->Click3D();
+    two->Click3D();
+    EXPECT_EQ(taps, 2);
+    Core::Reg::IsInGuide = true;
+    two->Click3D();
+    one->Click3D();
+    EXPECT_EQ(taps, 3);
+    Core::Reg::EventDispatcher().RemoveEventListener(Core::Events::AppEventType::CLICK_HERO, listener);
+}
+
+TEST_F(SoldierPosTest, TheStandingUnitsHearTheResult) {
+    UnplaceHeroes();
+    LoadBattle({Wave(1, {20001, "FixtureDot"}, 0)});
+    SoldierPosMono* one = SoldierPosMagr::Instance()->GetMono(1);
+    SoldierBase* hero =
+        SoldierUtil::CreateSoldier({}, one->heroContainer.get(), Kind({30001, "FixtureDot"}), false);
+    one->soldier = hero;
+    ASSERT_TRUE(RunUntil([&] { return battle->startBattle; }, 2));
+    EXPECT_EQ(hero->State(), ERoleState::FindTarget);
+    battle->GameOver(true, false, false);
+    Frames(2);
+    EXPECT_EQ(hero->State(), ERoleState::End);
+}
+
+} // namespace
+} // namespace battle_test
