@@ -6,9 +6,11 @@
 #include "engine/core/World.h"
 #include "game/battle/AtkSpeedBuff.h"
 #include "game/battle/AttackBuff.h"
+#include "game/battle/BaseEffect.h"
 #include "game/battle/DefenceDeBuff.h"
 #include "game/battle/SoldierBase.h"
 #include "game/battle/UnitHooks.h"
+#include "game/battle/WallBuilding.h"
 #include "game/data/IDS.h"
 #include "game/ui/BloodStrand.h"
 
@@ -107,25 +109,40 @@ std::vector<SoldierBase*> BattleManager::WallArchers() const {
     SoldierBase* wall = wallBuilding.get();
     if (!wall)
         return out;
+    if (auto* castle = dynamic_cast<WallBuilding*>(wall)) {
+        for (const auto& ref : castle->archers)
+            if (SoldierBase* s = ref.get())
+                out.push_back(s);
+        return out;
+    }
     for (SoldierBase* s : wall->GetComponentsInChildren<SoldierBase>(true))
         if (s != wall && IDS::WallArcher(s->soldierData.heroId))
             out.push_back(s);
     return out;
 }
 
+namespace {
+// The archers' aura lasts as long as their buff.
+void ShowAura(const char* name, SoldierBase* archer, float duration) {
+    if (!UnitHooks::showEffect)
+        return;
+    if (auto* effect = dynamic_cast<BaseEffect*>(
+            UnitHooks::showEffect(name, archer->transform()->position(), nullptr, 1)))
+        effect->ChangeDuration(duration);
+}
+} // namespace
+
 void BattleManager::AddWallArcherAttack(float value, float duration) {
     for (SoldierBase* archer : WallArchers()) {
         archer->AddBuff<AttackBuff>([value, duration](AttackBuff* b) { b->SetValue(value, duration); });
-        if (UnitHooks::showEffect)
-            UnitHooks::showEffect("UpAttackEffect", archer->transform()->position(), nullptr, 1);
+        ShowAura("UpAttackEffect", archer, duration);
     }
 }
 
 void BattleManager::AddWallArcherAttackSpeed(float value, float duration) {
     for (SoldierBase* archer : WallArchers()) {
         archer->AddBuff<AtkSpeedBuff>([value, duration](AtkSpeedBuff* b) { b->SetValue(value, duration); });
-        if (UnitHooks::showEffect)
-            UnitHooks::showEffect("UpSpeedEffect", archer->transform()->position(), nullptr, 1);
+        ShowAura("UpSpeedEffect", archer, duration);
     }
 }
 

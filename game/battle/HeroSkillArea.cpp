@@ -4,6 +4,7 @@
 
 #include "game/app/Reg.h"
 #include "game/app/Timer.h"
+#include "game/battle/AOEDamageEffect.h"
 #include "game/battle/AnimHeroBase.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/MoveSkill.h"
@@ -30,8 +31,12 @@ bool HeroSkillArea::ChoosePoint(AnimHeroBase& hero, std::function<void(engine::V
 
 void HeroSkillArea::ShowAreaEffect(SoldierBase& hero, const std::string& name, engine::Vector3 pos,
                                    float range, const Damage& damage, float startTime, HitAction onHit) {
-    if (UnitHooks::showEffect)
-        UnitHooks::showEffect(name, pos, nullptr, 1);
+    engine::Behaviour* shown = UnitHooks::showEffect ? UnitHooks::showEffect(name, pos, nullptr, 1) : nullptr;
+    if (auto* area = dynamic_cast<AOEDamageEffect*>(shown)) {
+        area->SetDamageData(range, damage, startTime, std::move(onHit));
+        return;
+    }
+    // No area effect to carry the hit: it lands on time all the same.
     Timer::Schedule(
         startTime,
         [pos, range, damage, onHit = std::move(onHit)] {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Event.h"
 #include "game/app/ClassSingleton.h"
 #include "game/battle/Damage.h"
 #include "game/data/AttributeType.h"
@@ -13,6 +14,9 @@ class HeroSkillManager : public ClassSingleton<HeroSkillManager> {
 public:
     // The skill skillId at level; none when the table has no such skill (or no skill table is loaded).
     std::shared_ptr<HeroSkillInfo> GetHeroSkill(int skillId, int level) const;
+
+    // A hero's cast was committed (its MP and cooldown taken): the battle tallies and the tests listen.
+    static inline engine::Event<SoldierBase*> onSkillCast;
 
     // Gives hero the skill its model names, at the hero's level; a model without a skill leaves none.
     static void InitHeroSkill(SoldierBase& hero);

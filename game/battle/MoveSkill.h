@@ -27,7 +27,7 @@ public:
     static constexpr float MARKER_RADIUS = 3;
 
     // Resource path of the circle marker's template.
-    std::string rangeDrawerPrefab = "Prefabs/Effects/SkillRange";
+    std::string rangeDrawerPrefab = "Prefabs/UI/SkillRange";
     engine::Ref<MoveSkillCancel> moveSkillCancel;
     // Called with the chosen point.
     std::function<void(engine::Vector3)> moveEndAction;

@@ -22,6 +22,7 @@
 #include "game/battle/BuffBase.h"
 #include "game/battle/EmptyAnim.h"
 #include "game/battle/HeroSkillInfo.h"
+#include "game/battle/HeroSkillManager.h"
 #include "game/battle/SoldierAnimBase.h"
 #include "game/battle/UnitCoreTypes.h"
 #include "game/battle/UnitHooks.h"
@@ -385,6 +386,7 @@ void SoldierBase::CheckReleaseSkill(int index) {
 }
 
 void SoldierBase::ReleaseSkill(int index, float mpCost) {
+    HeroSkillManager::onSkillCast(this);
     if (UnitHooks::spendMp)
         UnitHooks::spendMp(mpCost);
     if (BloodStrand* bar = Bar())

@@ -11,7 +11,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/template/Instantiate.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiComponents.h"
 #include "game/battle/HeroSkillFixture.h"
 #include "game/battle/MoveSkill.h"
@@ -219,6 +221,37 @@ TEST_F(MoveSkillTest, AHeroCastThroughTheChooserSpendsOnlyOnAChoice) {
     EXPECT_FLOAT_EQ(moon->Bar()->currentHp, 0);
     EXPECT_EQ(shown, std::vector<std::string>{"MoonGodSkill"});
     EXPECT_EQ(anim->requests.back(), "ReleaseSkill0");
+}
+
+// The shipped chooser: its cancel area is bound and a release over it casts nothing.
+TEST_F(MoveSkillTest, TheShippedChooserCancelsOverItsCancelArea) {
+    engine::Destroy(chooser->gameObject()->transform()->parent()->gameObject());
+    Frames(1);
+    engine::GameObject* root = engine::Instantiate("Prefabs/UI/MoveSkill");
+    ASSERT_NE(root, nullptr);
+    MoveSkill* shipped = root->GetComponentInChildren<MoveSkill>(true);
+    ASSERT_NE(shipped, nullptr);
+    ASSERT_TRUE(shipped->moveSkillCancel);
+    Frames(1);
+    EXPECT_EQ(MoveSkill::Current(), shipped);
+    EXPECT_FALSE(shipped->IsShowing());
+    EXPECT_FALSE(shipped->gameObject()->activeSelf());
+
+    int calls = 0;
+    shipped->Show([&](Vector3) { ++calls; });
+    Frames(1);
+    auto* cancelRect = shipped->moveSkillCancel->gameObject()->GetComponent<engine::RectTransform>();
+    const Vector2 cancelAt = engine::RectTransformUtility::ScreenCenter(cancelRect);
+    Press(ScreenOf(Vector3(0, 0, -20)));
+    MoveTo(cancelAt);
+    Release();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(shipped->IsShowing());
+
+    shipped->Show([&](Vector3) { ++calls; });
+    Press(ScreenOf(Vector3(0, 0, -20)));
+    Release();
+    EXPECT_EQ(calls, 1);
 }
 
 } // namespace

@@ -10,10 +10,13 @@
 #include "game/app/Reg.h"
 #include "game/battle/HeroSkillFixture.h"
 #include "game/battle/IceBuff.h"
+#include "game/battle/SoldierUtil.h"
+#include "game/battle/WallBuilding.h"
 #include "game/battle/units/Alchemist.h"
 #include "game/battle/units/ApolloHero.h"
 #include "game/battle/units/ArchonHero.h"
 #include "game/battle/units/Dante.h"
+#include "game/battle/units/Dracula.h"
 #include "game/battle/units/ElementalEnvoy.h"
 #include "game/battle/units/FrostEarl.h"
 #include "game/battle/units/Machinist.h"
@@ -21,8 +24,10 @@
 #include "game/battle/units/RobinHood.h"
 #include "game/battle/units/TarotMaster.h"
 #include "game/battle/units/ThunderKing.h"
+#include "game/battle/units/ThunderKingSummon.h"
 #include "game/battle/units/Zeus.h"
 #include "game/player/AttributeData.h"
+#include "game/screens/BattleCanvas.h"
 
 using namespace heroskill_test;
 using engine::Vector3;
@@ -288,6 +293,124 @@ TEST_F(ArrowStorm, ASecondStormDuringTheFirstKeepsTheNormalPaceToComeBackTo) {
     EXPECT_FLOAT_EQ(robin->battleData.atkSpeed, 0.9f);
 }
 
+// ----- The Thunder King's storm guards -----
+
+class StormGuards : public HeroKindsTest {
+protected:
+    void SetUp() override {
+        HeroKindsTest::SetUp();
+        SoldierModel guard;
+        guard.id = 50001;
+        guard.prefab = "ThunderKingSummon";
+        guard.atkRange = 1.3f;
+        guard.atkSpeed = 1;
+        guard.runSpeed = 3;
+        testutil::BindRows<Tessel::Table::Table<SoldierModel>>(std::vector<SoldierModel>{guard});
+        BindSkills({SkillRow(30001, 30, 1)});
+        engine::GameObject* pos = engine::GameObject::Create("createSoldierPos");
+        pos->transform()->SetPosition(Vector3(0, 0, -10));
+        battle->createSoldierPos = pos->transform();
+        savedWidth = WallBuilding::WallWidth();
+        WallBuilding::SetWallWidth(10);
+    }
+    void TearDown() override {
+        WallBuilding::SetWallWidth(savedWidth);
+        testutil::Unbind<Tessel::Table::Table<SoldierModel>>();
+        HeroKindsTest::TearDown();
+    }
+    std::vector<ThunderKingSummon*> Guards() const {
+        std::vector<ThunderKingSummon*> out;
+        for (const auto& ref : battle->defenceSoldiers)
+            if (auto* g = dynamic_cast<ThunderKingSummon*>(ref.get()))
+                out.push_back(g);
+        return out;
+    }
+    float savedWidth = 0;
+};
+
+TEST_F(StormGuards, FiveGuardsInARowThatCannotBeHurtAndFadeTwelveSecondsAfterTheirFirstFrame) {
+    auto* king = Hero<ThunderKing>({.id = 30001, .atk = 33});
+    Place(king);
+    king->ReleaseSkill(0, king->MpCost());
+    EXPECT_FLOAT_EQ(mp, 70);
+    std::vector<ThunderKingSummon*> guards = Guards();
+    ASSERT_EQ(guards.size(), 5u);
+    // One row spanning nine tenths of the wall's width, where sent units appear.
+    std::vector<float> xs;
+    for (ThunderKingSummon* g : guards) {
+        xs.push_back(g->transform()->position().x);
+        EXPECT_NEAR(g->transform()->position().z, -10, 1e-4f);
+        EXPECT_FALSE(g->isEnemy);
+        EXPECT_TRUE(g->OnlySetOneTarget);
+        EXPECT_FLOAT_EQ(g->battleData.atk, 33);
+        EXPECT_FLOAT_EQ(g->battleData.hp, 2147483648.0f);
+        ASSERT_NE(g->Bar(), nullptr);
+        EXPECT_FALSE(g->Bar()->isCD);
+        EXPECT_FLOAT_EQ(g->Bar()->totalHp, 12);
+    }
+    std::sort(xs.begin(), xs.end());
+    const float expected[] = {-3.6f, -1.8f, 0, 1.8f, 3.6f};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR(xs[i], expected[i], 1e-4f);
+    // The formation cell size is back for the next builder.
+    EXPECT_FLOAT_EQ(SoldierUtil::gridSize.x, SoldierUtil::originSize.x);
+
+    SoldierBase* foe = Enemy({.pos = Vector3(0, 0, -12), .atk = 500}, "foe");
+    EXPECT_EQ(guards[0]->Injured(Hit(foe, 500)), 0);
+    EXPECT_FLOAT_EQ(guards[0]->battleData.hp, 2147483648.0f);
+
+    std::vector<engine::Ref<ThunderKingSummon>> refs(guards.begin(), guards.end());
+    world.RunFor(11.9);
+    for (const auto& g : refs) {
+        ASSERT_TRUE(g);
+        EXPECT_FALSE(g->isDead);
+        // The bar shows the life left.
+        EXPECT_NEAR(g->Bar()->currentHp, 0.1f, 0.05f);
+    }
+    world.RunFor(0.2);
+    for (const auto& g : refs)
+        EXPECT_TRUE(!g || g->isDead);
+    EXPECT_TRUE(Guards().empty());
+}
+
+// ----- Dracula's blood pact -----
+
+TEST_F(HeroKindsTest, EveryBiteMendsTheWallInWholePointsCarryingTheFractions) {
+    BindSkills({SkillRow(30007, 0, 0.1f)});
+    SoldierBase* wall = Make({.id = 1, .enemy = false, .hp = 1000}, "wall");
+    battle->wallBuilding = wall;
+    auto* canvas = engine::GameObject::Create("BattleCanvas")->AddComponent<BattleCanvas>();
+    canvas->InitWallHp(wall, 1000, false);
+    wall->battleData.hp = 900;
+    canvas->ReduceWallHp(100);
+    auto* dracula = Hero<Dracula>({.id = 30007});
+    Place(dracula);
+    SoldierBase* foe = Enemy({.pos = Vector3(0, 0, -12), .hp = 1000}, "foe");
+
+    struct Case {
+        float hit;
+        float wallAfter;
+        float remainder;
+    };
+    // 0.1 x 25 = 2.5: 2 now and 0.5 carried; 2.5 + 0.5 = 3; then 2 again; a hit of 4 gives 0.4 + 0.5.
+    const Case cases[] = {{25, 902, 0.5f}, {25, 905, 0}, {25, 907, 0.5f}, {4, 907, 0.9f}, {1, 908, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wallAfter);
+        dracula->AttackForTarget(foe, Hit(dracula, c.hit), true);
+        EXPECT_FLOAT_EQ(wall->battleData.hp, c.wallAfter);
+        EXPECT_FLOAT_EQ(canvas->wallHP.value, c.wallAfter);
+        EXPECT_NEAR(dracula->Remainder(), c.remainder, 1e-4f);
+    }
+    // A refused hit mends nothing; the wall never passes its maximum.
+    foe->SetState(ERoleState::End);
+    dracula->AttackForTarget(foe, Hit(dracula, 100), true);
+    EXPECT_FLOAT_EQ(wall->battleData.hp, 908);
+    SoldierBase* big = Enemy({.pos = Vector3(0, 0, -12), .hp = 1e6f}, "big");
+    dracula->AttackForTarget(big, Hit(dracula, 5000), true);
+    EXPECT_FLOAT_EQ(wall->battleData.hp, 1000);
+    EXPECT_FLOAT_EQ(canvas->wallHP.value, 1000);
+}
+
 // ----- Passive heroes -----
 
 TEST_F(HeroKindsTest, KillBonusesJoinTheBattleTotalsWhicheverStartsFirst) {
@@ -331,14 +454,17 @@ TEST_F(HeroKindsTest, TheFrostGuardRaisesTheWallsDefence) {
 }
 
 TEST_F(HeroKindsTest, PassiveHeroesAreNeverCastAndTakeNoTurnFromTheOthers) {
-    BindSkills({SkillRow(30011, 0, 0.1f), SkillRow(30012, 0, 0.1f), SkillRow(30013, 0, 0.1f)});
+    BindSkills({SkillRow(30011, 0, 0.1f), SkillRow(30012, 0, 0.1f), SkillRow(30013, 0, 0.1f),
+                SkillRow(30007, 0, 0.1f)});
     Core::Reg::IsAutoBattle = true;
     world.RunFor(2.5);
     battle->preSkillTime = -100;
-    std::vector<RecordingAnim*> anims(3);
-    std::vector<SoldierBase*> heroes{Hero<Alchemist>({.id = 30011}, &anims[0]),
-                                     Hero<FrostEarl>({.id = 30012}, &anims[1]),
-                                     Hero<Dante>({.id = 30013}, &anims[2])};
+    std::vector<RecordingAnim*> anims(4);
+    std::vector<SoldierBase*> heroes{
+        Hero<Alchemist>({.id = 30011}, &anims[0]), Hero<FrostEarl>({.id = 30012}, &anims[1]),
+        Hero<Dante>({.id = 30013}, &anims[2]), Hero<Dracula>({.id = 30007, .atkRange = 10}, &anims[3])};
+    SoldierBase* foe = Enemy({.pos = Vector3(0, 0, -5), .hp = 1e6f}, "foe");
+    heroes[3]->SetEnemy(foe);
     for (size_t i = 0; i < heroes.size(); ++i) {
         SCOPED_TRACE(heroes[i]->soldierData.heroId);
         Place(heroes[i]);
