@@ -16,6 +16,7 @@
 #include "game/battle/units/MoonGod.h"
 #include "game/battle/units/ThunderKing.h"
 #include "game/player/AttributeData.h"
+#include "game/screens/BattleCanvas.h"
 
 using namespace heroskill_test;
 using engine::Vector3;
@@ -326,6 +327,28 @@ TEST_F(HeroCooldown, ReduceHeroCdRaisesEveryPlacedHerosBarOnly) {
     EXPECT_FLOAT_EQ(king->Bar()->currentHp, 6);
     EXPECT_FLOAT_EQ(archon->Bar()->currentHp, 6);
     EXPECT_FLOAT_EQ(foeBar->currentHp, 50);
+}
+
+// ----- The shared mana pool -----
+
+TEST_F(HeroCooldown, TheSharedPoolRecoversAtItsRateUpToItsMaximumAndCastsDrawOnIt) {
+    BindSkills({SkillRow(30001, 30, 1)});
+    auto* canvas = engine::GameObject::Create("BattleCanvas")->AddComponent<BattleCanvas>();
+    canvas->mpSpeed = 1;
+    canvas->mpSpeedRate = 1.5f;
+    canvas->InitMp(50);
+    auto* king = Hero<ThunderKing>({.id = 30001});
+    Place(king);
+    // The pool is the HUD's now, through the same hooks the heroes read.
+    king->CheckReleaseSkill(0);
+    EXPECT_FLOAT_EQ(canvas->CurrentMp(), 20);
+    world.RunFor(10);
+    EXPECT_NEAR(canvas->CurrentMp(), 35, 0.05f);
+    world.RunFor(30);
+    EXPECT_FLOAT_EQ(canvas->CurrentMp(), 50);
+    // A cost above what is left empties the pool, never below zero.
+    canvas->ReduceMp(80);
+    EXPECT_FLOAT_EQ(canvas->CurrentMp(), 0);
 }
 
 } // namespace
