@@ -186,8 +186,9 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
     s.frames = engine::Time::frameCount() - firstFrame;
     s.rewardCoins = result->RewardCoins;
     if (auto* battle = dynamic_cast<EnemyAttackBattleMag*>(BattleManager::Current())) {
-        // A result over units that never came is no result: report the content fault instead.
-        if (battle->enemiesCreated < battle->enemiesPlanned)
+        // A win over units that never came is no result: report the content fault instead. (A wall that falls
+        // before the last waves arrive is an ordinary loss.)
+        if (result->IsWin && battle->enemiesCreated < battle->enemiesPlanned)
             return fail("level " + std::to_string(options.level) + ": " +
                         std::to_string(battle->enemiesPlanned - battle->enemiesCreated) + " of " +
                         std::to_string(battle->enemiesPlanned) +

@@ -1,5 +1,8 @@
 #include "desktop/DesktopHost.h"
 
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Quarantine.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -73,51 +76,6 @@ json EventLine(const char* channel) {
     line["time"] = IsoUtc(now);
     line["channel"] = channel;
     return line;
-}
-
-// Write a sibling temporary file, flush it to disk, then rename it over the old one.
-bool WriteAtomically(const fs::path& path, const std::string& text) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    fs::path temp = path;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        fs::rename(temp, path, ec);
-    if (!ok || ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
-bool ReadFile(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        return false;
-    text = buffer.str();
-    return true;
-}
-
-// A file that cannot be read is kept beside the new one rather than overwritten.
-void MoveAside(const fs::path& path) {
-    std::error_code ec;
-    fs::path aside = path;
-    aside += ".corrupt-" + std::to_string(NowMillis() / 1000);
-    fs::rename(path, aside, ec);
-    if (ec)
-        engine::Log::Error("could not move " + path.string() + " aside: " + ec.message());
-    else
-        engine::Log::Warn(path.string() + " could not be read and was moved to " + aside.string());
 }
 
 std::unique_ptr<DesktopHost>& ProcessHost() {
@@ -321,12 +279,12 @@ std::string DesktopHost::GetConfigString(bool force) {
     remoteConfigLoaded_ = true;
     remoteConfig_.clear();
     std::string path = PathOf(REMOTE_CONFIG_FILE);
-    std::string text;
-    if (dataDir_.empty() || !ReadFile(path, text)) {
+    auto read = dataDir_.empty() ? engine::AtomicFile::ReadResult{} : engine::AtomicFile::Read(path);
+    if (!read.ok()) {
         engine::Log::Info("no remote switches: " + path + " is missing or unreadable, defaults apply");
         return remoteConfig_;
     }
-    json root = json::parse(text, nullptr, false);
+    json root = json::parse(read.text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         engine::Log::Warn("no remote switches: " + path + " is not a JSON object, defaults apply");
         return remoteConfig_;
@@ -370,14 +328,14 @@ void DesktopHost::SetIsNotificationOn(int isOn) {
 void DesktopHost::LoadState() {
     if (dataDir_.empty())
         return;
-    fs::path path = PathOf(STATE_FILE);
-    std::error_code ec;
-    if (!fs::exists(path, ec))
+    const std::string path = PathOf(STATE_FILE);
+    auto read = engine::AtomicFile::Read(path);
+    if (read.status == engine::AtomicFile::ReadStatus::Missing)
         return;
-    std::string text;
-    json state = ReadFile(path, text) ? json::parse(text, nullptr, false) : json(json::value_t::discarded);
+    json state = read.ok() ? json::parse(read.text, nullptr, false) : json(json::value_t::discarded);
     if (state.is_discarded() || !state.is_object()) {
-        MoveAside(path);
+        // Kept for rescue; the host starts from its defaults.
+        engine::Quarantine::MoveAside(path, "desktop host state");
         return;
     }
     if (auto it = state.find("notificationOn"); it != state.end() && it->is_boolean())
@@ -395,8 +353,7 @@ void DesktopHost::SaveState() const {
     state["notificationOn"] = notificationOn_;
     state["rateUsCount"] = rateUsCount_;
     state["feedbackCount"] = feedbackCount_;
-    if (!WriteAtomically(PathOf(STATE_FILE), state.dump(2) + "\n"))
-        engine::Log::Error("could not save " + PathOf(STATE_FILE));
+    engine::AtomicFile::Write(PathOf(STATE_FILE), state.dump(2) + "\n", 0600); // logs its own failure
 }
 
 // --- ads ---

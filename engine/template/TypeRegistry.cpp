@@ -59,12 +59,16 @@ TypeDef& TypeRegistry::Declare(std::type_index type, const std::string& name, bo
     return *raw;
 }
 
-std::string ReadableTypeName(const std::type_info& type) {
+std::string ReadableTypeName(std::type_index type) {
     int status = 0;
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string out = status == 0 && name ? name : type.name();
     std::free(name);
     return out;
+}
+
+std::string ReadableTypeName(const std::type_info& type) {
+    return ReadableTypeName(std::type_index(type));
 }
 
 namespace detail {

@@ -43,6 +43,7 @@ private:
 
 // The readable name of a C++ type, for messages ("engine::SpriteRenderer").
 std::string ReadableTypeName(const std::type_info& type);
+std::string ReadableTypeName(std::type_index type);
 
 template <typename C> class TypeBuilder {
 public:

@@ -1,7 +1,6 @@
 #include "game/app/Reflection.h"
 
-#include <cstdlib>
-#include <cxxabi.h>
+#include "engine/template/TypeRegistry.h"
 
 #include "game/app/InjectException.h"
 
@@ -41,10 +40,7 @@ bool Reflection::IsDeclared(std::type_index type) {
 }
 
 std::string Reflection::SimpleName(std::type_index type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string full = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
+    std::string full = engine::ReadableTypeName(type);
     // Drop template arguments, then every enclosing namespace or class.
     if (const auto angle = full.find('<'); angle != std::string::npos)
         full.erase(angle);

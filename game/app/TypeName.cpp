@@ -1,17 +1,11 @@
 #include "game/app/TypeName.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include "engine/template/TypeRegistry.h"
 
 namespace detail {
 
 std::string DemangledName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+    return engine::ReadableTypeName(type);
 }
 
 } // namespace detail

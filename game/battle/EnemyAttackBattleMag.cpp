@@ -1,5 +1,10 @@
 #include "game/battle/EnemyAttackBattleMag.h"
 
+#include "game/audio/SoundHelper.h"
+#include "game/battle/GameEffectManager.h"
+#include "game/battle/WallBuilding.h"
+#include "game/screens/BattleCanvas.h"
+
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/template/TypeRegistry.h"
@@ -61,6 +66,19 @@ void EnemyAttackBattleMag::Awake() {
         BattleStatsMagr::AddData(self, id, val, EStatsType::Atk);
     };
     statsHookInstalled_ = true;
+    // The battle's feedback: coins over a killed enemy, the cheer on a win, the wall's bar in the HUD.
+    showKillCoinEffect = [](SoldierBase* target, int coin) {
+        if (target)
+            GameEffectManager::Instance().ShowKillCoinEffect(target->transform(), coin);
+    };
+    playVictoryCheer = [] { SoundHelper::WinCheer(); };
+    WallBuilding::onInitWallHp = [](float maxHp, bool isEnemy) {
+        if (!BattleCanvas::hasIns())
+            return;
+        engine::World* world = engine::World::Current();
+        WallBuilding* wall = world ? world->FindObjectOfType<WallBuilding>() : nullptr;
+        BattleCanvas::Instance()->InitWallHp(wall, maxHp, isEnemy);
+    };
     startTime_ = engine::Time::time();
     StartCoroutine(WaveRoutine());
 }
@@ -76,6 +94,9 @@ void EnemyAttackBattleMag::OnDisable() {
 void EnemyAttackBattleMag::OnDestroy() {
     if (statsHookInstalled_)
         UnitHooks::addStats = {};
+    showKillCoinEffect = {};
+    playVictoryCheer = {};
+    WallBuilding::onInitWallHp = {};
 }
 
 void EnemyAttackBattleMag::StartBattle() {

@@ -206,8 +206,8 @@ TEST_F(DesktopHostTest, AnUnreadableStateFileIsKeptAsideNotLost) {
     EXPECT_FALSE(fs::exists(dir / DesktopHost::STATE_FILE));
     int aside = 0;
     for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().rfind(std::string(DesktopHost::STATE_FILE) + ".corrupt-", 0) ==
-            0) {
+        if (const std::string name = entry.path().filename().string();
+            name.rfind(std::string(DesktopHost::STATE_FILE) + ".", 0) == 0 && name.ends_with(".corrupt")) {
             std::ifstream in(entry.path());
             std::stringstream text;
             text << in.rdbuf();
