@@ -17,9 +17,10 @@ TEST_F(HeroSkillRunTest, AutomaticBattleCastsArePrintedPerHero) {
     for (HeroData& h : record.heroes) {
         if (h.heroId == 1)
             h.lv = 40;
-        if (h.heroId == 30001 || h.heroId == 30003) {
+        // The king joins the heroes a new player already has on the grid (the archon among them).
+        if (h.heroId == 30001) {
             h.lv = 10;
-            h.pos = h.heroId == 30001 ? 1 : 2;
+            h.pos = 3;
         }
     }
     PlayerDataManager::Instance().playerData = record;
@@ -36,15 +37,16 @@ TEST_F(HeroSkillRunTest, AutomaticBattleCastsArePrintedPerHero) {
                      error.find("unit templates missing") != std::string::npos))
         GTEST_SKIP() << error;
     ASSERT_TRUE(summary) << error;
-    int king = 0, moon = 0;
+    int king = 0, archon = 0;
     for (const auto& c : summary->casts) {
         if (c.id == 30001)
             king = c.count;
-        if (c.id == 30003)
-            moon = c.count;
+        if (c.id == 30002)
+            archon = c.count;
     }
     EXPECT_GE(king, 1);
-    EXPECT_GE(moon, 1);
+    // The archon aims his spot skill at his target by himself.
+    EXPECT_GE(archon, 1) << summary->ToJson();
     const std::string json = summary->ToJson();
     EXPECT_NE(json.find("\"casts\":[{\"id\":30001,\"count\":" + std::to_string(king) + "}"),
               std::string::npos)
