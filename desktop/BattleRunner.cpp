@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <map>
 
 #include "desktop/DesktopHost.h"
 #include "engine/core/Random.h"
@@ -21,6 +22,7 @@
 #include "game/app/SceneMag.h"
 #include "game/battle/BattleStatsMagr.h"
 #include "game/battle/EnemyAttackBattleMag.h"
+#include "game/battle/HeroSkillManager.h"
 #include "game/battle/SoldierBase.h"
 #include "game/player/CurrencyManager.h"
 #include "game/player/LevelManager.h"
@@ -97,6 +99,9 @@ std::string BattleSummary::ToJson() const {
     j["stats"] = nlohmann::ordered_json::array();
     for (const Stat& s : stats)
         j["stats"].push_back({{"id", s.id}, {"val", Rounded(s.val, 100)}, {"rate", Rounded(s.rate, 10000)}});
+    j["casts"] = nlohmann::ordered_json::array();
+    for (const Cast& c : casts)
+        j["casts"].push_back({{"id", c.id}, {"count", c.count}});
     return j.dump();
 }
 
@@ -139,6 +144,13 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
         engine::EventToken token;
         ~Unsubscribe() { GameEndDialog::onShow.Unsubscribe(token); }
     } unsubscribe{token};
+    std::map<int, int> casts;
+    auto castToken = HeroSkillManager::onSkillCast.Subscribe(
+        [&casts](SoldierBase* hero) { ++casts[hero->soldierData.heroId]; });
+    struct UnsubscribeCasts {
+        engine::EventToken token;
+        ~UnsubscribeCasts() { HeroSkillManager::onSkillCast.Unsubscribe(token); }
+    } unsubscribeCasts{castToken};
 
     if (!engine::Template::Load(kBattleScene))
         return fail("the battle scene \"" + std::string(kBattleScene) +
@@ -191,6 +203,8 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
     }
     for (const auto& [id, d] : BattleStatsMagr::GetData(true, EStatsType::Atk))
         s.stats.push_back({id, d.val, d.rate});
+    for (const auto& [id, count] : casts)
+        s.casts.push_back({id, count});
     s.stateHash = HashUnits(world);
 
     ApplyWinRewards(*result, options.level);

@@ -44,6 +44,12 @@ struct BattleSummary {
     int contracts = 0;
     int playerLevel = 0;
     std::vector<Stat> stats;
+    // Committed hero casts by hero id, in id order.
+    struct Cast {
+        int id = 0;
+        int count = 0;
+    };
+    std::vector<Cast> casts;
     // A hash of every unit's final place, health and state (not printed).
     uint64_t stateHash = 0;
 

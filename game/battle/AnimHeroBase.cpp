@@ -50,3 +50,11 @@ void AnimHeroBase::StaticSelf(bool s) {
     if (SoldierAnimBase* a = Anim())
         a->SetAnimatorSpeed(a->AnimatorSpeed() + (s ? -1.0f : 1.0f));
 }
+
+engine::Vector3 AnimHeroBase::GetAutoSkillPos() {
+    SoldierBase* e = Enemy();
+    if (!e)
+        return engine::Vector3::zero();
+    const engine::Vector3 p = e->transform()->position();
+    return engine::Vector3(0, p.y, p.z);
+}

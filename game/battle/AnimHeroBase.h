@@ -19,6 +19,9 @@ public:
     void FrameEvent(const std::string& e);
     // Freezes (true) or releases (false) the animation by lowering or raising its speed by 1.
     void StaticSelf(bool s) override;
+    // Where an automatic cast aims a skill that needs a point: the target's height and depth on the centre
+    // line. Requires a target (the origin without one).
+    engine::Vector3 GetAutoSkillPos();
 
 private:
     engine::EventToken frameToken_;

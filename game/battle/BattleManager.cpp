@@ -3,7 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/Routine.h"
+#include "engine/core/World.h"
+#include "game/battle/AtkSpeedBuff.h"
+#include "game/battle/AttackBuff.h"
+#include "game/battle/BaseEffect.h"
+#include "game/battle/DefenceDeBuff.h"
 #include "game/battle/SoldierBase.h"
+#include "game/battle/UnitHooks.h"
+#include "game/battle/WallBuilding.h"
+#include "game/data/IDS.h"
+#include "game/ui/BloodStrand.h"
 
 #include "game/player/AttributeData.h"
 #include "game/player/LevelManager.h"
@@ -35,6 +44,7 @@ void BattleManager::StartBattle() {
     startBattle = true;
     killExpRate += GetAttributeByType(AttributeType::BonusExp);
     killCoinRate += GetAttributeByType(AttributeType::BonusGold);
+    killRatesTaken = true;
 }
 
 void BattleManager::OnDie(SoldierBase* soldier) {
@@ -77,6 +87,75 @@ std::vector<SoldierBase*> BattleManager::OnAOEDamageHappen(engine::Vector3 centr
             if (s->OnEnemyAOEInjured(centre, range, damage))
                 hit.push_back(s);
     return hit;
+}
+
+void BattleManager::AddDefenceDeBuff(float value) {
+    const SideList snapshot = attackSoldiers;
+    for (const auto& ref : snapshot) {
+        SoldierBase* s = ref.get();
+        if (!s)
+            continue;
+        s->AddBuff<DefenceDeBuff>([value](DefenceDeBuff* b) { b->SetReduceDefence(value); });
+        if (UnitHooks::showEffect) {
+            BloodStrand* bar = s->Bar();
+            const engine::Vector3 at = bar ? bar->transform()->position() : s->transform()->position();
+            UnitHooks::showEffect("FearEffect", at, s->transform(), 1);
+        }
+    }
+}
+
+std::vector<SoldierBase*> BattleManager::WallArchers() const {
+    std::vector<SoldierBase*> out;
+    SoldierBase* wall = wallBuilding.get();
+    if (!wall)
+        return out;
+    if (auto* castle = dynamic_cast<WallBuilding*>(wall)) {
+        for (const auto& ref : castle->archers)
+            if (SoldierBase* s = ref.get())
+                out.push_back(s);
+        return out;
+    }
+    for (SoldierBase* s : wall->GetComponentsInChildren<SoldierBase>(true))
+        if (s != wall && IDS::WallArcher(s->soldierData.heroId))
+            out.push_back(s);
+    return out;
+}
+
+namespace {
+// The archers' aura lasts as long as their buff.
+void ShowAura(const char* name, SoldierBase* archer, float duration) {
+    if (!UnitHooks::showEffect)
+        return;
+    if (auto* effect = dynamic_cast<BaseEffect*>(
+            UnitHooks::showEffect(name, archer->transform()->position(), nullptr, 1)))
+        effect->ChangeDuration(duration);
+}
+} // namespace
+
+void BattleManager::AddWallArcherAttack(float value, float duration) {
+    for (SoldierBase* archer : WallArchers()) {
+        archer->AddBuff<AttackBuff>([value, duration](AttackBuff* b) { b->SetValue(value, duration); });
+        ShowAura("UpAttackEffect", archer, duration);
+    }
+}
+
+void BattleManager::AddWallArcherAttackSpeed(float value, float duration) {
+    for (SoldierBase* archer : WallArchers()) {
+        archer->AddBuff<AtkSpeedBuff>([value, duration](AtkSpeedBuff* b) { b->SetValue(value, duration); });
+        ShowAura("UpSpeedEffect", archer, duration);
+    }
+}
+
+void BattleManager::ReduceHeroCd(float value) {
+    // The heroes standing on deployment positions are the ones whose bar is a cooldown bar: the position
+    // makes it one when the battle starts.
+    engine::World* world = engine::World::Current();
+    if (!world)
+        return;
+    for (SoldierBase* s : world->FindObjectsOfType<SoldierBase>())
+        if (IDS::Hero(s->soldierData.heroId))
+            if (BloodStrand* bar = s->Bar(); bar && bar->isCD)
+                bar->ReduceHp(-value);
 }
 
 BattleManager* BattleManager::Current() {

@@ -44,6 +44,9 @@ public:
     float preSkillTime = 0;
     float killExpRate = 1;
     float killCoinRate = 1;
+    // StartBattle has added the BonusExp and BonusGold totals to the kill rates; a bonus added to those
+    // totals later must reach the rates itself.
+    bool killRatesTaken = false;
     int rewardCoins = 0;
     float battleTime_Sec = 0;
     float gameTime = 0;
@@ -76,6 +79,18 @@ public:
 
     // Every computer-side unit within range of centre takes damage; the units reached, in list order.
     std::vector<SoldierBase*> OnAOEDamageHappen(engine::Vector3 centre, float range, const Damage& damage);
+
+    // Battle-wide effects of the hero skills.
+    // Every computer-side unit takes a defence debuff of value, with the fear aura over its bar.
+    void AddDefenceDeBuff(float value);
+    // Every wall archer hits harder by the rate value for duration seconds, with its aura.
+    void AddWallArcherAttack(float value, float duration);
+    // Every wall archer shoots faster by the rate value for duration seconds, with its aura.
+    void AddWallArcherAttackSpeed(float value, float duration);
+    // Every hero standing on a deployment position has its cooldown bar raised by value.
+    void ReduceHeroCd(float value);
+    // The wall archers of this battle's wall.
+    std::vector<SoldierBase*> WallArchers() const;
 
     // The live instance of the running battle, or none (never creates one).
     static BattleManager* Current();

@@ -22,6 +22,7 @@
 #include "game/battle/BuffBase.h"
 #include "game/battle/EmptyAnim.h"
 #include "game/battle/HeroSkillInfo.h"
+#include "game/battle/HeroSkillManager.h"
 #include "game/battle/SoldierAnimBase.h"
 #include "game/battle/UnitCoreTypes.h"
 #include "game/battle/UnitHooks.h"
@@ -363,8 +364,9 @@ void SoldierBase::SkillStep() {
             return;
         }
     }
+    // The cooldown runs at the hero's cooldown rate, so the cooldown talent and the town's bonus shorten it.
     if (bar && bar->isCD)
-        bar->ReduceHp(-engine::Time::deltaTime());
+        bar->ReduceHp(-engine::Time::deltaTime() * battleData.cdRate);
 }
 
 void SoldierBase::CheckReleaseSkill(int index) {
@@ -384,6 +386,7 @@ void SoldierBase::CheckReleaseSkill(int index) {
 }
 
 void SoldierBase::ReleaseSkill(int index, float mpCost) {
+    HeroSkillManager::onSkillCast(this);
     if (UnitHooks::spendMp)
         UnitHooks::spendMp(mpCost);
     if (BloodStrand* bar = Bar())

@@ -1,5 +1,11 @@
 #pragma once
 #include "game/battle/ShooterAnimHero.h"
 
-// Apollo: a hero who shoots the nearest enemy; the blessing of the wall archers comes with the hero skills.
-class ApolloHero : public ShooterAnimHero {};
+// Apollo: a hero who shoots the nearest enemy; his blessing makes the wall archers shoot faster.
+class ApolloHero : public ShooterAnimHero {
+public:
+    void InitData(const SoldierData& data, bool isEnemy, bool isRefresh) override;
+    // The base cast, then every wall archer shoots faster by the skill value for the skill's second value
+    // in seconds.
+    void ReleaseSkill(int index, float mpCost) override;
+};

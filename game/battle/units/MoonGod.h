@@ -1,5 +1,25 @@
 #pragma once
+#include <vector>
+
+#include "engine/math/Vector3.h"
 #include "game/battle/ShooterAnimHero.h"
 
-// Moon Goddess: a hero who shoots the nearest enemy; the moonfire skill comes with the hero skills.
-class MoonGod : public ShooterAnimHero {};
+// Moon Goddess: a hero who shoots the nearest enemy; her moonfire burns a chosen spot and freezes the
+// enemies it reaches.
+class MoonGod : public ShooterAnimHero {
+public:
+    static constexpr const char* SKILL_EFFECT_NAME = "MoonGodSkill";
+    static constexpr float SKILL_RANGE = 3.0f;
+    static constexpr float SKILL_START_TIME = 1.2f;
+
+    // The base, the skill at the hero's level and the skill's hit.
+    void InitData(const SoldierData& data, bool isEnemy, bool isRefresh) override;
+    // Aims the skill (the player picks the spot, automatic battle takes the target's); MP and cooldown are
+    // taken only when the spot is chosen.
+    void ReleaseSkill(int index, float mpCost) override;
+    // Casts at pos: the area effect with the skill's hit, then the base cast (MP and cooldown).
+    void ShowEffect(engine::Vector3 pos, float mpCost);
+    // Freezes the units the moonfire reached. A unit is frozen once in its life: one that ever carried a
+    // freeze is passed over, and the rest are still frozen. Units already dead are skipped.
+    void AddIceSlowBuff(const std::vector<SoldierBase*>& hitSoldier);
+};

@@ -1,5 +1,10 @@
 #pragma once
 #include "game/battle/ShooterAnimHero.h"
 
-// Tarot Master: a hero who shoots the nearest enemy; the doom card skill comes with the hero skills.
-class TarotMaster : public ShooterAnimHero {};
+// Tarot Master: a hero who shoots the nearest enemy; his doom card weakens the defence of every enemy.
+class TarotMaster : public ShooterAnimHero {
+public:
+    void InitData(const SoldierData& data, bool isEnemy, bool isRefresh) override;
+    // The base cast, then a defence debuff of the skill value on every enemy.
+    void ReleaseSkill(int index, float mpCost) override;
+};

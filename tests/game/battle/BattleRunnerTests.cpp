@@ -27,11 +27,13 @@ TEST(BattleSummaryTest, TheSummaryIsOneJsonLineWithTheFieldsInOrder) {
     s.contracts = 1;
     s.playerLevel = 9;
     s.stats = {{2, 900.25f, 0.75f}, {30001, 300.0833f, 0.2500001f}};
+    s.casts = {{30001, 3}, {30003, 1}};
     EXPECT_EQ(
         s.ToJson(),
         R"({"level":12,"result":"win","seconds":83.417,"frames":5125,"enemiesCreated":17,"enemiesKilled":17,)"
         R"("wallHp":1234.57,"wallMaxHp":1440.0,"rewardCoins":210,"coins":1310,"diamonds":4,"contracts":1,)"
-        R"("playerLevel":9,"stats":[{"id":2,"val":900.25,"rate":0.75},{"id":30001,"val":300.08,"rate":0.25}]})");
+        R"("playerLevel":9,"stats":[{"id":2,"val":900.25,"rate":0.75},{"id":30001,"val":300.08,"rate":0.25}],)"
+        R"("casts":[{"id":30001,"count":3},{"id":30003,"count":1}]})");
     s.win = false;
     s.stats.clear();
     const std::string lost = s.ToJson();
