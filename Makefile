@@ -1,7 +1,9 @@
 # The two entry points of the README: play the game, or run every test.
 .PHONY: play test build bench format clean
 
-ARGS ?=
+# Until the camp screen exists the game opens straight into a defend battle: LEVEL picks which one.
+LEVEL ?= 1
+ARGS ?= --level $(LEVEL)
 
 play: build
 	./build/release/castle-defence $(ARGS)

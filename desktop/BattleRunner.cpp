@@ -178,6 +178,8 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
         world.Step(engine::World::kFixedStep);
         if (options.afterFrame)
             options.afterFrame(world);
+        if (world.quitRequested())
+            return fail("the battle was left before it ended");
     }
 
     BattleSummary s;

@@ -16,16 +16,14 @@ namespace desktop {
 void AddOptions(CLI::App& app, Options& options) {
     app.add_option("--data-dir", options.dataDir,
                    "Folder for the player's data (default: $XDG_DATA_HOME/castle-defence)");
-    CLI::Option* headless =
-        app.add_flag("--headless", options.headless, "Run without a window, with fixed 1/60 s steps");
+    app.add_flag("--headless", options.headless, "Run without a window, with fixed 1/60 s steps");
     app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", options.seed, "Seed of the random generator, for reproducible runs");
     app.add_option("--level", options.level,
                    "Play this defend level (1-150) with the saved player record, print a JSON summary line "
-                   "and exit (needs --headless)")
-        ->check(CLI::Range(1, 150))
-        ->needs(headless);
+                   "and exit; in a window unless --headless")
+        ->check(CLI::Range(1, 150));
     app.add_flag("--auto", options.autoBattle, "With --level: the heroes cast their skills by themselves");
     CLI::Option* shot =
         app.add_option("--screenshot", options.screenshot,
@@ -87,6 +85,8 @@ int Run(const Options& options) {
         battle.seed = options.seed.value_or(1);
         if (!options.screenshot.empty())
             return RunBattleScreenshot(battle, options);
+        if (!options.headless)
+            return RunBattleWindow(battle, options);
         return RunBattle(battle);
     }
     return RunGame(options);

@@ -43,6 +43,34 @@ int RunScreenshot(engine::World& world, const Options& options) {
 
 } // namespace
 
+int RunBattleWindow(BattleRunOptions battle, const Options& options) {
+    GameWindow window(options);
+    if (!window.ok()) {
+        std::cerr << "castle-defence: " << window.error() << "\n";
+        return 1;
+    }
+    bool closed = false;
+    battle.afterFrame = [&](engine::World& world) {
+        if (!window.PumpEvents()) {
+            closed = true;
+            world.Quit();
+            return;
+        }
+        window.Present(world);
+        window.PaceTo(engine::World::kFixedStep);
+    };
+    std::string error;
+    std::optional<BattleSummary> summary = PlayBattle(battle, &error);
+    if (!summary) {
+        if (closed)
+            return 0; // the player left before the end
+        std::cerr << "castle-defence: " << error << "\n";
+        return 1;
+    }
+    std::cout << summary->ToJson() << std::endl;
+    return 0;
+}
+
 int RunBattleScreenshot(BattleRunOptions battle, const Options& options) {
     std::unique_ptr<OffscreenCanvas> canvas;
     std::unique_ptr<Renderer> drawer;

@@ -12,5 +12,7 @@ struct BattleRunOptions;
 // The --level path with --screenshot: plays the battle headless to the --at game time of the battle and
 // writes that frame as a PNG.
 int RunBattleScreenshot(BattleRunOptions battle, const Options& options);
+// Plays the battle in the window at the speed of real time; prints the summary line when it ends.
+int RunBattleWindow(BattleRunOptions battle, const Options& options);
 
 } // namespace desktop

@@ -78,77 +78,103 @@ void FeedInput(const SDL_Event& e, const Renderer& drawer, bool& fingerDown) {
 
 } // namespace
 
-int RunWindow(engine::World& world, const Options& options) {
+GameWindow::GameWindow(const Options& options) : options_(options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "castle-defence: cannot open a window (" << SDL_GetError()
-                  << "); use --headless to play without one, or --screenshot FILE to draw a picture\n";
-        return 1;
+        error_ = std::string("cannot open a window (") + SDL_GetError() +
+                 "); use --headless to play without one, or --screenshot FILE to draw a picture";
+        return;
     }
+    sdlStarted_ = true;
     // Scaled pictures are filtered rather than blocky.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Touch screens already send mouse events; the game is fed from those alone.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_Window* window = SDL_CreateWindow("Castle Defence", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.windowWidth, options.windowHeight,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        std::cerr << "castle-defence: cannot create the window: " << SDL_GetError() << "\n";
-        SDL_Quit();
-        return 1;
+    window_ = SDL_CreateWindow("Castle Defence", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.windowWidth, options.windowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error_ = std::string("cannot create the window: ") + SDL_GetError();
+        return;
     }
-    SDL_SetWindowMinimumSize(window, 180, 320);
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        std::cerr << "castle-defence: cannot draw in the window: " << SDL_GetError() << "\n";
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error_ = std::string("cannot draw in the window: ") + SDL_GetError();
+        return;
     }
-
     // Sound plays through the device when there is one; otherwise the game stays silent (one log line).
     AudioBackendSdl::InstallDefault();
+    drawer_ = std::make_unique<Renderer>(renderer_);
+    drawer_->InstallUiServices();
+    last_ = SDL_GetPerformanceCounter();
+}
 
-    int code = 0;
-    {
-        Renderer drawer(renderer);
-        drawer.InstallUiServices();
-        bool fingerDown = false;
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        bool running = true;
-        while (running && !world.quitRequested()) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT)
-                    running = false;
-                else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
-                    running = false;
-                else
-                    FeedInput(e, drawer, fingerDown);
-            }
-            Uint64 now = SDL_GetPerformanceCounter();
-            float delta = static_cast<float>((now - last) / freq);
-            last = now;
-            world.Step(std::min(delta, engine::World::kMaxFrameDelta));
-            if (options.seconds && engine::Time::time() >= *options.seconds)
-                running = false;
-
-            drawer.DrawFrame(world);
-            SDL_RenderPresent(renderer);
-        }
-        engine::Input::Reset();
+GameWindow::~GameWindow() {
+    engine::Input::Reset();
+    drawer_.reset();
+    if (renderer_) {
+        // The device goes before SDL does; anything still playing falls back to silence.
+        engine::AudioBackend::Install(std::make_unique<engine::SilentAudioBackend>());
+        SDL_DestroyRenderer(renderer_);
     }
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (sdlStarted_)
+        SDL_Quit();
+}
 
-    // The device goes before SDL does; anything still playing falls back to silence.
-    engine::AudioBackend::Install(std::make_unique<engine::SilentAudioBackend>());
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return code;
+bool GameWindow::PumpEvents() {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT)
+            open = false;
+        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
+            open = false;
+        else
+            FeedInput(e, *drawer_, fingerDown_);
+    }
+    return open;
+}
+
+void GameWindow::Present(engine::World& world) {
+    drawer_->DrawFrame(world);
+    SDL_RenderPresent(renderer_);
+}
+
+float GameWindow::TakeRealDelta() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    float delta = static_cast<float>((now - last_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    last_ = now;
+    return delta;
+}
+
+void GameWindow::PaceTo(float frameSeconds) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double spent = (now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < frameSeconds)
+        SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
+    last_ = SDL_GetPerformanceCounter();
+}
+
+int RunWindow(engine::World& world, const Options& options) {
+    GameWindow window(options);
+    if (!window.ok()) {
+        std::cerr << "castle-defence: " << window.error() << "\n";
+        return 1;
+    }
+    while (!world.quitRequested()) {
+        if (!window.PumpEvents())
+            break;
+        world.Step(std::min(window.TakeRealDelta(), engine::World::kMaxFrameDelta));
+        if (options.seconds && engine::Time::time() >= *options.seconds)
+            break;
+        window.Present(world);
+    }
+    return 0;
 }
 
 } // namespace desktop

@@ -59,14 +59,14 @@ struct FlagCase {
     bool ok;
 };
 
-TEST(BattleFlagsTest, LevelNeedsHeadlessAndARangeAutoAndSeedAreTaken) {
+TEST(BattleFlagsTest, LevelTakesARangeAutoAndSeedAreTaken) {
     const FlagCase cases[] = {
         {{"--headless", "--level", "7", "--auto", "--seed", "42"}, true},
         {{"--headless", "--level", "150"}, true},
         {{"--headless", "--level", "151"}, false},
         {{"--headless", "--level", "0"}, false},
         {{"--headless", "--level", "ten"}, false},
-        {{"--level", "3"}, false},
+        {{"--level", "3"}, true}, // watched in a window
         {{"--headless", "--levels", "3"}, false},
     };
     for (const FlagCase& c : cases) {
