@@ -16,7 +16,7 @@ namespace desktop {
 class Renderer;
 
 // The game's window: drawing through the renderer, the mouse fed to the game as one finger, sound through the
-// device. Esc or closing the window ends it.
+// device. Esc or closing the window ends it; Space pauses, D switches double speed.
 class GameWindow {
 public:
     explicit GameWindow(const Options& options);
@@ -33,6 +33,9 @@ public:
     float TakeRealDelta();
     // Waits so that frames of fixed game steps pass at the speed of real time.
     void PaceTo(float frameSeconds);
+    // Space: pause and resume at the speed it had. D: normal or double speed.
+    void TogglePause();
+    void ToggleDoubleSpeed();
 
 private:
     Options options_;
@@ -42,6 +45,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Renderer> drawer_;
     bool fingerDown_ = false;
+    float pausedScale_ = 1;
     uint64_t last_ = 0;
 };
 

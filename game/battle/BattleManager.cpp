@@ -1,5 +1,7 @@
 #include "game/battle/BattleManager.h"
 
+#include "engine/core/Time.h"
+
 #include <algorithm>
 
 #include "engine/core/Routine.h"
@@ -190,4 +192,12 @@ bool BattleManager::Contains(const SideList& list, const SoldierBase* unit) {
 void BattleManager::AddUnique(SideList& list, SoldierBase* unit) {
     if (unit && !Contains(list, unit))
         list.emplace_back(unit);
+}
+
+float BattleManager::GameSpeed() {
+    return engine::Time::timeScale();
+}
+
+void BattleManager::SetGameSpeed(float speed) {
+    engine::Time::SetTimeScale(speed);
 }

@@ -92,6 +92,13 @@ public:
     // The wall archers of this battle's wall.
     std::vector<SoldierBase*> WallArchers() const;
 
+    // The battle's speed: the engine's time scale.
+    static float GameSpeed();
+    static void SetGameSpeed(float speed);
+    // Authoring aids: normal and double speed.
+    void OneSpeed_EB() { SetGameSpeed(1); }
+    void DoubleSpeed_EB() { SetGameSpeed(2); }
+
     // The live instance of the running battle, or none (never creates one).
     static BattleManager* Current();
     // The side list unit e belongs to, by its side and the level kind.
