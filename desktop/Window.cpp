@@ -11,8 +11,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Input.h"
-#include "game/battle/BattleManager.h"
-#include "game/util/GameConstant.h"
 
 namespace desktop {
 
@@ -137,29 +135,13 @@ bool GameWindow::PumpEvents() {
         else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
             open = false;
         else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_SPACE)
-            TogglePause();
+            speedKeys_.TogglePause();
         else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_d)
-            ToggleDoubleSpeed();
+            speedKeys_.ToggleDoubleSpeed();
         else
             FeedInput(e, *drawer_, fingerDown_);
     }
     return open;
-}
-
-void GameWindow::TogglePause() {
-    if (engine::Time::timeScale() > 0) {
-        pausedScale_ = engine::Time::timeScale();
-        BattleManager::SetGameSpeed(0);
-    } else {
-        BattleManager::SetGameSpeed(pausedScale_ > 0 ? pausedScale_ : 1);
-    }
-}
-
-void GameWindow::ToggleDoubleSpeed() {
-    float now = engine::Time::timeScale();
-    if (now <= 0)
-        return; // paused: the speed is chosen again when play resumes
-    BattleManager::SetGameSpeed(now > 1 ? 1 : GameConstant::TIME_DOUBLE);
 }
 
 void GameWindow::Present(engine::World& world) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "desktop/CommandLine.h"
+#include "desktop/SpeedKeys.h"
 
 namespace engine {
 class World;
@@ -33,9 +34,6 @@ public:
     float TakeRealDelta();
     // Waits so that frames of fixed game steps pass at the speed of real time.
     void PaceTo(float frameSeconds);
-    // Space: pause and resume at the speed it had. D: normal or double speed.
-    void TogglePause();
-    void ToggleDoubleSpeed();
 
 private:
     Options options_;
@@ -45,7 +43,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Renderer> drawer_;
     bool fingerDown_ = false;
-    float pausedScale_ = 1;
+    SpeedKeys speedKeys_;
     uint64_t last_ = 0;
 };
 
