@@ -81,8 +81,9 @@ std::vector<int> SoldierUtil::GetIndexByDir(int totalCount, int xCount, int coun
     if (count <= 0 || xCount <= 0 || totalCount <= 0)
         return out;
     int rowStart = 0;
+    // Whole rows while slots remain (stopping one slot early would leave a one-slot last row empty).
     while (count >= xCount) {
-        if (rowStart >= totalCount - 1)
+        if (rowStart >= totalCount)
             return out;
         for (int j = 0; j < xCount; ++j)
             out.push_back(rowStart + j);

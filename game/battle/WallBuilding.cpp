@@ -1,5 +1,7 @@
 #include "game/battle/WallBuilding.h"
 
+#include "game/battle/SoldierUtil.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,58 +72,13 @@ SoldierData WallBuilding::ArcherData(int archerLevel) {
     return data;
 }
 
-std::vector<int> WallBuilding::GetIndexByDir(int totalCount, int xCount, int count) {
-    std::vector<int> out;
-    if (count == 0 || xCount <= 0 || totalCount <= 0)
-        return out;
-    if (count < 0)
-        count = totalCount;
-    // Whole rows, left to right, while slots remain.
-    int rowStart = 0;
-    while (count >= xCount) {
-        if (rowStart >= totalCount)
-            return out;
-        for (int i = 0; i < xCount && rowStart + i < totalCount; ++i)
-            out.push_back(rowStart + i);
-        count -= xCount;
-        rowStart += xCount;
-    }
-    if (count == 0 || rowStart >= totalCount)
-        return out;
-    // The rest of the units stand centre out in the next row.
-    const int size = totalCount - rowStart < xCount ? (totalCount - rowStart) % xCount : xCount;
-    const int c = rowStart + size / 2;
-    const size_t wanted = out.size() + static_cast<size_t>(count);
-    out.push_back(c);
-    for (int k = 1; out.size() < wanted; ++k) {
-        out.push_back(c - k);
-        if (out.size() < wanted)
-            out.push_back(c + k);
-    }
-    return out;
-}
-
-std::vector<Vector3> WallBuilding::GetMatrixPos(int total, int xCount, float width, float height) {
-    std::vector<Vector3> out;
-    if (total <= 0 || xCount <= 0)
-        return out;
-    const int rows = (total + xCount - 1) / xCount;
-    for (int i = 0; i < rows; ++i) {
-        const float z = -height / 2 + (height / static_cast<float>(rows)) * (static_cast<float>(i) + 0.5f);
-        const int n = std::min(xCount, total - xCount * i);
-        const float cell = width / static_cast<float>(n);
-        for (int j = 0; j < xCount; ++j)
-            out.emplace_back(-width / 2 + cell * (static_cast<float>(j) + 0.5f), 0, z);
-    }
-    return out;
-}
-
 void WallBuilding::InitArcher() {
     archers.clear();
     const SoldierData record = ArcherData(WallArcherLevel());
     engine::Transform* parent = archersParent ? archersParent.get() : transform();
-    const auto slots = GetMatrixPos(WALL_ARCHER_MAX_COUNT, ARCHER_ROW, archerArea.x, archerArea.y);
-    for (int index : GetIndexByDir(static_cast<int>(slots.size()), ARCHER_ROW, archerCount)) {
+    const auto slots =
+        SoldierUtil::GetMatrixPos(WALL_ARCHER_MAX_COUNT, ARCHER_ROW, archerArea.x, archerArea.y);
+    for (int index : SoldierUtil::GetIndexByDir(static_cast<int>(slots.size()), ARCHER_ROW, archerCount)) {
         if (index < 0 || index >= static_cast<int>(slots.size()))
             continue;
         SoldierBase* archer = CreateUnit(Vector3::zero(), parent, record, false);

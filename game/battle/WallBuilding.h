@@ -61,10 +61,6 @@ public:
     static SoldierData ArcherData(int archerLevel);
     // The player's wall archer level.
     static int WallArcherLevel();
-    // Formation slots of the wall archers (and any block of units): total slots in rows of xCount, which
-    // slots count units fill, in filling order (centre out in a part row), and the slot positions.
-    static std::vector<int> GetIndexByDir(int totalCount, int xCount, int count);
-    static std::vector<engine::Vector3> GetMatrixPos(int total, int xCount, float width, float height);
 
     static void Reflect(engine::TypeBuilder<WallBuilding>& t);
 

@@ -23,8 +23,9 @@ TEST_P(FormationIndexTest, SlotsFillWholeRowsThenTheNextRowFromItsMiddle) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormationIndexTest,
     ::testing::Values(
-        IndexCase{20, 10, 3, {5, 4, 6}}, IndexCase{5, 5, 5, {0, 1, 2, 3, 4}},
-        IndexCase{20, 10, 7, {5, 4, 6, 3, 7, 2, 8}},
+        // A single-file formation and a one-slot formation keep every unit.
+        IndexCase{4, 1, 4, {0, 1, 2, 3}}, IndexCase{1, 1, 1, {0}}, IndexCase{20, 10, 3, {5, 4, 6}},
+        IndexCase{5, 5, 5, {0, 1, 2, 3, 4}}, IndexCase{20, 10, 7, {5, 4, 6, 3, 7, 2, 8}},
         IndexCase{20, 10, 15, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 14, 16, 13, 17}},
         IndexCase{20, 10, 20, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
         // More asked than there are slots: whole rows only.

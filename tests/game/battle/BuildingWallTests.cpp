@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BuildingTestFixture.h"
+#include "game/battle/SoldierUtil.h"
 #include "game/data/IDS.h"
 #include "game/player/CPlayerPrefs.h"
 #include "game/player/PrefKeys.h"
@@ -30,7 +31,7 @@ protected:
 
     // The formation slot each archer stands on, in creation order.
     static std::vector<int> Slots(WallBuilding* wall) {
-        const auto positions = WallBuilding::GetMatrixPos(20, 10, 10, 1.2f);
+        const auto positions = SoldierUtil::GetMatrixPos(20, 10, 10, 1.2f);
         const Vector3 origin = wall->archersParent->position();
         std::vector<int> out;
         for (const auto& ref : wall->archers) {
