@@ -1,5 +1,8 @@
 #include "game/battle/SoldierPosMagr.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+
 #include "engine/template/TypeRegistry.h"
 #include "game/battle/SoldierPosMono.h"
 #include "game/battle/UnitHooks.h"
@@ -78,4 +81,20 @@ bool SoldierPosMagr::CanSet(int pos, int id) const {
 SoldierPosMono* SoldierPosMagr::GetMono(int pos) const {
     auto it = monos.find(pos);
     return it == monos.end() ? nullptr : it->second.get();
+}
+
+int SoldierPosMagr::SoldierPosLayer() {
+    if (engine::LayerMask::LayerToName(kSoldierPosLayer).empty())
+        engine::LayerMask::SetLayerName(kSoldierPosLayer, "SoldierPos");
+    return kSoldierPosLayer;
+}
+
+void SoldierPosMagr::Update() {
+    if (inOut.Click() != GameInOut::ETouchType::Click)
+        return;
+    engine::Collider* hit = inOut.HitObj().collider;
+    if (!hit || !hit->gameObject())
+        return;
+    if (auto* clickable = hit->gameObject()->GetComponent<GameInOut::IClick>())
+        clickable->Click3D();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/battle/GameInOut.h"
 #include <map>
 
 #include "engine/core/Object.h"
@@ -20,6 +21,13 @@ public:
     // After a wall upgrade: positions that open or close show a puff of smoke.
     void RefreshMonosEnable();
     void StartBattle();
+    // Every frame: a tap on a position reaches it.
+    void Update() override;
+
+    // The layer the positions' colliders are on; taps look only there, through the units standing on them.
+    static constexpr int kSoldierPosLayer = 8;
+    static int SoldierPosLayer();
+    GameInOut inOut{1 << kSoldierPosLayer};
     // Recreates the unit of position pos from the player's record.
     void RefreshPos(int pos);
     // Whether unit id may stand on position pos (same role category).

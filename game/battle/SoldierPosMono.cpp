@@ -44,6 +44,8 @@ void SoldierPosMono::Bind() {
 }
 
 void SoldierPosMono::Awake() {
+    // Taps find the positions on their own layer, through the units standing on them.
+    gameObject()->SetLayer(SoldierPosMagr::SoldierPosLayer());
     Bind();
     SoldierPosMagr::Instance()->AddMono(this);
 }

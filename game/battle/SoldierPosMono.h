@@ -1,4 +1,5 @@
 #pragma once
+#include "game/battle/GameInOut.h"
 #include <optional>
 
 #include "engine/core/Object.h"
@@ -14,7 +15,7 @@ class SoldierBase;
 
 // One numbered deployment position along the wall: the unit the player placed here stands on it, enters
 // the battle with it, and casts its skill when the position is tapped during the battle.
-class SoldierPosMono : public MonoForDebug {
+class SoldierPosMono : public MonoForDebug, public GameInOut::IClick {
 public:
     // Position number (1 and up; 0 is never used by a position).
     int pos = 0;
@@ -47,7 +48,7 @@ public:
     // the position.
     void CreateSelfHero(const std::optional<HeroData>& data);
     // A tap: during the battle the standing hero casts its skill.
-    void Click3D();
+    void Click3D() override;
     void StartBattle();
     void GameOver(bool b);
     bool CanSwap(const SoldierPosMono* other) const;
