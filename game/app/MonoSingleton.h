@@ -3,9 +3,7 @@
 
 #include "engine/core/World.h"
 #include "game/app/TypeName.h"
-
-// The empty behaviour base every behaviour singleton derives from.
-class MonoForDebug : public engine::Behaviour {};
+#include "game/ui/MonoForDebug.h"
 
 // Base of the behaviour managers. The slot is set when the behaviour is created; on access an empty or
 // destroyed slot is filled with the first live T of the loaded scenes, or with a new object named after T
