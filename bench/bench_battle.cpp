@@ -91,7 +91,9 @@ void BM_Level150Battle(benchmark::State& state) {
             totalMs += f;
             updateMs += Ms(updateEnd - frameStart);
             servicesMs += Ms(servicesEnd - updateEnd);
-            maxUnits = std::max(maxUnits, world.FindObjectsOfType<SoldierBase>().size());
+            // Counting walks every object, so it is sampled: counting each frame cost a tenth of the run.
+            if (frameMs.size() % 30 == 1)
+                maxUnits = std::max(maxUnits, world.FindObjectsOfType<SoldierBase>().size());
         };
         const auto start = Clock::now();
         std::string error;

@@ -12,8 +12,10 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 
+// The behaviour lists hold only ids of behaviours, and an id never resolves to another object, so no
+// checked cast is needed (it was a large share of every frame).
 Behaviour* AsBehaviour(ObjectId id) {
-    return dynamic_cast<Behaviour*>(Object::Resolve(id));
+    return static_cast<Behaviour*>(Object::Resolve(id));
 }
 
 void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) {

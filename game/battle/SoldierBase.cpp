@@ -627,8 +627,10 @@ Vector3 SoldierBase::AttackPos(SoldierBase* hero) {
         if (d.sqrMagnitude() > 1e-12f)
             point = c + d.normalized() * radius();
         const int id = hero->soldierData.heroId;
-        engine::Camera* cam = UnitHooks::cameraForward ? nullptr : engine::Camera::main();
-        if ((IDS::Hero(id) || IDS::WallArcher(id)) && (UnitHooks::cameraForward || cam)) {
+        // The camera is looked up only for the shooters on the wall: this runs for every pair of units.
+        const bool onWall = IDS::Hero(id) || IDS::WallArcher(id);
+        engine::Camera* cam = !onWall || UnitHooks::cameraForward ? nullptr : engine::Camera::main();
+        if (onWall && (UnitHooks::cameraForward || cam)) {
             const Vector3 f =
                 UnitHooks::cameraForward ? UnitHooks::cameraForward() : cam->transform()->forward();
             const Vector3 v = -f.normalized();
