@@ -58,6 +58,8 @@ struct CameraController::PointerFrame {
     bool began = false;
     bool held = false;
     bool ended = false;
+    // The system took the finger away (focus lost): no swipe is read from it.
+    bool canceled = false;
     // The event system's id of this pointer, for the over-interface test.
     int pointerId = -1;
 
@@ -69,7 +71,8 @@ struct CameraController::PointerFrame {
             if (fingers >= 2)
                 second = engine::Input::GetTouch(1).position;
             began = first.phase == engine::TouchPhase::Began;
-            ended = first.phase == engine::TouchPhase::Ended || first.phase == engine::TouchPhase::Canceled;
+            canceled = first.phase == engine::TouchPhase::Canceled;
+            ended = first.phase == engine::TouchPhase::Ended || canceled;
             held = !ended;
             pointerId = first.fingerId;
             return true;
@@ -218,7 +221,7 @@ void CameraController::Hold(const PointerFrame& p) {
 }
 
 void CameraController::Release(const PointerFrame& p) {
-    if (mouseDown && !_enableMove && !EvtSwitchView.Empty()) {
+    if (mouseDown && !p.canceled && !_enableMove && !EvtSwitchView.Empty()) {
         const float dy = p.position.y - hit_position.y;
         if (std::fabs(dy) > static_cast<float>(engine::Screen::height()) * kSwipeShare)
             EvtSwitchView(dy > 0);

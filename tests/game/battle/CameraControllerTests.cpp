@@ -388,6 +388,15 @@ TEST_F(CameraRigTest, AVerticalSwipeSwitchesTheCampViewOnlyWhileMovingIsOff) {
             EXPECT_TRUE(switches.empty());
         }
     }
+    // A finger the system takes away (focus lost) is no swipe.
+    switches.clear();
+    rig->SetEnableMove(false);
+    Down(0, {540, 960});
+    Move(0, {540, 1400});
+    engine::Input::FeedTouchCancel(0);
+    Frames(2);
+    EXPECT_TRUE(switches.empty());
+    EXPECT_FALSE(rig->mouseDown);
     // Moving switched off in the middle of the press ends it: nothing to report at the release.
     switches.clear();
     rig->SetEnableMove(true);
