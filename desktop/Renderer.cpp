@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/FontCatalog.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -42,11 +43,8 @@ constexpr uint64_t kTextCacheFrames = 120;
 // Smallest height of a text in the world, in canvas pixels.
 constexpr float kMinWorldTextHeight = 26;
 
-const char* const kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-const char* const kFontItalic = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf";
-const char* const kFontBoldItalic = "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
-const char* const kFontCjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+// The ellipsis that ends a label cut short by its box.
+const char* const kEllipsis = "\xE2\x80\xA6";
 
 SDL_Color ToSdl(engine::Color c) {
     auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
@@ -68,18 +66,22 @@ bool NeedsCjk(const std::string& s) {
     return false;
 }
 
-enum class Face { Regular, Bold, Italic, BoldItalic, Cjk };
+using Family = FontCatalog::Family;
+using Style = FontCatalog::Style;
 
-Face FaceFor(const std::string& text, bool bold, bool italic) {
+// A font face: family and style. Chinese characters take the Chinese family whatever a text names: DejaVu
+// has none.
+struct Face {
+    Family family = Family::Sans;
+    Style style = Style::Regular;
+    int Key() const { return static_cast<int>(family) * 8 + static_cast<int>(style); }
+    bool cjk() const { return family == Family::Cjk; }
+};
+
+Face FaceFor(const std::string& text, bool bold, bool italic, Family family = Family::Sans) {
     if (NeedsCjk(text))
-        return Face::Cjk;
-    if (bold && italic)
-        return Face::BoldItalic;
-    if (bold)
-        return Face::Bold;
-    if (italic)
-        return Face::Italic;
-    return Face::Regular;
+        return {Family::Cjk, Style::Regular};
+    return {family, FontCatalog::StyleFor(bold, italic)};
 }
 
 // Pose the animator's current state gives a sprite: an offset and a turn in the sprite's plane, a size
@@ -159,6 +161,7 @@ struct Renderer::Impl {
     bool ttfOwned = false;
     bool fontsFailed = false;
     std::map<std::pair<int, int>, TTF_Font*> fonts; // (face, pixel size)
+    std::set<std::string> unknownFonts;
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -267,7 +270,7 @@ struct Renderer::Impl {
 
     TTF_Font* Font(Face face, int px) {
         px = std::clamp(px, 4, 400);
-        auto key = std::make_pair(static_cast<int>(face), px);
+        auto key = std::make_pair(face.Key(), px);
         if (auto it = fonts.find(key); it != fonts.end())
             return it->second;
         if (fontsFailed)
@@ -280,18 +283,17 @@ struct Renderer::Impl {
             }
             ttfOwned = true;
         }
-        const char* path = face == Face::Bold         ? kFontBold
-                           : face == Face::Italic     ? kFontItalic
-                           : face == Face::BoldItalic ? kFontBoldItalic
-                           : face == Face::Cjk        ? kFontCjk
-                                                      : kFontRegular;
-        TTF_Font* f = TTF_OpenFont(path, px);
-        if (!f && face != Face::Regular && face != Face::Cjk)
-            f = TTF_OpenFont(kFontRegular, px);
+        const std::string path = FontCatalog::PathFor(face.family, face.style);
+        TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+        // A missing style falls back to its family's regular face, a missing family to the game's own font.
+        if (!f && face.style != Style::Regular)
+            f = TTF_OpenFont(FontCatalog::PathFor(face.family, Style::Regular).c_str(), px);
+        if (!f && face.family != Family::Sans)
+            f = TTF_OpenFont(FontCatalog::PathFor(Family::Sans, Style::Regular).c_str(), px);
         if (!f) {
             // Without fonts the game still plays; texts are left out (said once).
             fontsFailed = true;
-            engine::Log::Error(std::string("Cannot load the font ") + path + ": " + TTF_GetError());
+            engine::Log::Error("Cannot load the font " + path + ": " + TTF_GetError());
             return nullptr;
         }
         fonts.emplace(key, f);
@@ -312,7 +314,7 @@ struct Renderer::Impl {
     TextTexture* Text(const std::string& s, Face face, int px) {
         if (s.empty())
             return nullptr;
-        std::string key = std::to_string(static_cast<int>(face)) + ":" + std::to_string(px) + ":" + s;
+        std::string key = std::to_string(face.Key()) + ":" + std::to_string(px) + ":" + s;
         auto it = texts.find(key);
         if (it == texts.end()) {
             TTF_Font* f = Font(face, px);
@@ -859,14 +861,14 @@ struct Renderer::Impl {
     };
 
     std::vector<Line> Layout(const std::vector<engine::TextRun>& runs, float fontSize, bool bold, bool italic,
-                             float k, float maxWidth, bool wrap) {
+                             float k, float maxWidth, bool wrap, Family family = Family::Sans) {
         std::vector<Line> lines(1);
         auto lineHeightFor = [&](Face face, int px) {
             TTF_Font* f = Font(face, px);
             return f ? static_cast<float>(TTF_FontLineSkip(f)) : static_cast<float>(px) * 1.2f;
         };
         const int basePx = std::max(1, static_cast<int>(std::lround(fontSize * k)));
-        lines.back().height = lineHeightFor(Face::Regular, basePx);
+        lines.back().height = lineHeightFor(Face{family, Style::Regular}, basePx);
         for (const engine::TextRun& run : runs) {
             int px = std::max(1, static_cast<int>(std::lround(
                                      (run.size > 0 ? static_cast<float>(run.size) : fontSize) * k)));
@@ -877,7 +879,7 @@ struct Renderer::Impl {
             while (i < s.size()) {
                 if (s[i] == '\n') {
                     lines.emplace_back();
-                    lines.back().height = lineHeightFor(Face::Regular, px);
+                    lines.back().height = lineHeightFor(Face{family, Style::Regular}, px);
                     ++i;
                     continue;
                 }
@@ -888,7 +890,7 @@ struct Renderer::Impl {
                     ++j;
                 std::string word = s.substr(i, j - i);
                 i = j;
-                Face face = FaceFor(word, bold || run.bold, italic || run.italic);
+                Face face = FaceFor(word, bold || run.bold, italic || run.italic, family);
                 float w = static_cast<float>(Measure(word, face, px).x);
                 Line* line = &lines.back();
                 std::string trimmed = word;
@@ -900,7 +902,7 @@ struct Renderer::Impl {
                     line = &lines.back();
                 }
                 // Chinese texts have no spaces: break them between characters when one word is too wide.
-                if (wrap && maxWidth > 0 && tw > maxWidth && face == Face::Cjk) {
+                if (wrap && maxWidth > 0 && tw > maxWidth && face.cjk()) {
                     size_t a = 0;
                     while (a < word.size()) {
                         size_t b = a + 1;
@@ -936,13 +938,68 @@ struct Renderer::Impl {
         return lines;
     }
 
-    void DrawUiText(const engine::UiDrawItem& item) {
-        SDL_FRect box = OutRect(item.screenRect);
-        std::vector<Line> lines =
-            Layout(item.runs, item.fontSize, item.bold, item.italic, scale, box.w, item.wrap);
+    // The family a label names; a name the game has no font for is said once and drawn in the game's own.
+    Family FamilyOf(const std::string& name) {
+        if (std::optional<Family> family = FontCatalog::FamilyNamed(name))
+            return *family;
+        if (unknownFonts.insert(name).second)
+            engine::Log::Warn("The font \"" + name + "\" is not one the game has; its texts use DejaVu Sans");
+        return Family::Sans;
+    }
+
+    static float LinesHeight(const std::vector<Line>& lines, float lineSpacing) {
         float total = 0;
         for (size_t i = 0; i < lines.size(); ++i)
-            total += lines[i].height * (i + 1 < lines.size() ? item.lineSpacing : 1.0f);
+            total += lines[i].height * (i + 1 < lines.size() ? lineSpacing : 1.0f);
+        return total;
+    }
+
+    // A label's lines as they fit its box (output pixels). Cut short, the lines that do not fit below are
+    // left out and the last shown ends with an ellipsis; the first line always shows, so a label never
+    // disappears in a box too small for it.
+    std::vector<Line> LayOutLabel(const engine::UiDrawItem& item, const SDL_FRect& box) {
+        const Family family = FamilyOf(item.font);
+        std::vector<Line> lines =
+            Layout(item.runs, item.fontSize, item.bold, item.italic, scale, box.w, item.wrap, family);
+        if (!item.truncate || lines.size() < 2 || LinesHeight(lines, item.lineSpacing) <= box.h + 0.5f)
+            return lines;
+        // Height of the first n lines, the spacing counted between lines only.
+        auto heightOf = [&](size_t n) {
+            float h = 0;
+            for (size_t i = 0; i < n; ++i)
+                h += lines[i].height * (i + 1 < n ? item.lineSpacing : 1.0f);
+            return h;
+        };
+        size_t keep = 1;
+        while (keep < lines.size() && heightOf(keep + 1) <= box.h + 0.5f)
+            ++keep;
+        lines.resize(keep);
+        Line& last = lines.back();
+        if (last.pieces.empty())
+            return lines;
+        // Characters come off the end until the ellipsis fits in the box.
+        Piece& tail = last.pieces.back();
+        while (!tail.text.empty() && tail.text.back() == ' ')
+            tail.text.pop_back();
+        auto width = [&] {
+            return tail.x + static_cast<float>(Measure(tail.text + kEllipsis, tail.face, tail.px).x);
+        };
+        while (width() > box.w + 0.5f && !tail.text.empty()) {
+            size_t cut = tail.text.size() - 1;
+            while (cut > 0 && (static_cast<unsigned char>(tail.text[cut]) & 0xC0) == 0x80)
+                --cut;
+            tail.text.erase(cut);
+        }
+        tail.text += kEllipsis;
+        tail.w = static_cast<float>(Measure(tail.text, tail.face, tail.px).x);
+        last.width = tail.x + tail.w;
+        return lines;
+    }
+
+    void DrawUiText(const engine::UiDrawItem& item) {
+        SDL_FRect box = OutRect(item.screenRect);
+        std::vector<Line> lines = LayOutLabel(item, box);
+        float total = LinesHeight(lines, item.lineSpacing);
         int a = static_cast<int>(item.alignment);
         int col3 = a % 3, row3 = a / 3;
         float y = box.y + (row3 == 0 ? 0 : row3 == 1 ? (box.h - total) / 2 : box.h - total);
@@ -950,7 +1007,7 @@ struct Renderer::Impl {
         for (const Line& line : lines) {
             float x = box.x + (col3 == 0 ? 0 : col3 == 1 ? (box.w - line.width) / 2 : box.w - line.width);
             for (const Piece& p : line.pieces) {
-                std::string t = p.text;
+                const std::string& t = p.text;
                 float baseline = y + line.height - static_cast<float>(Measure(t, p.face, p.px).y);
                 SDL_Color c = p.color;
                 c.a = static_cast<Uint8>(static_cast<float>(c.a) * alpha);
@@ -1020,6 +1077,21 @@ engine::Vector2 Renderer::OutputToCanvas(float x, float y) const {
     const Impl& m = *impl_;
     float s = m.scale > 0 ? m.scale : 1;
     return {(x - m.ox) / s, kCanvasH - (y - m.oy) / s};
+}
+
+std::vector<std::string> Renderer::LabelLines(const engine::UiDrawItem& item) {
+    Impl& m = *impl_;
+    m.UpdateViewport();
+    std::vector<std::string> out;
+    for (const Impl::Line& line : m.LayOutLabel(item, m.OutRect(item.screenRect))) {
+        std::string text;
+        for (const Impl::Piece& p : line.pieces)
+            text += p.text;
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        out.push_back(std::move(text));
+    }
+    return out;
 }
 
 const RenderStats& Renderer::stats() const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "desktop/ArtGenerator.h"
 #include "engine/math/Vector2.h"
@@ -13,7 +14,8 @@ struct SDL_Surface;
 
 namespace engine {
 class World;
-}
+struct UiDrawItem;
+} // namespace engine
 
 namespace desktop {
 
@@ -59,6 +61,10 @@ public:
     // An output pixel (top-left origin) as a canvas point (bottom-left origin, y up), as the game's input
     // expects; points in the bars map outside 0..1080 x 0..1920.
     engine::Vector2 OutputToCanvas(float x, float y) const;
+
+    // The lines a label of the user interface shows in its box, as they are drawn: wrapped, and cut short
+    // with an ellipsis when the label truncates and its box is too low.
+    std::vector<std::string> LabelLines(const engine::UiDrawItem& item);
 
     const RenderStats& stats() const;
     // Ids drawn with the missing-art glyph so far (each was logged once).

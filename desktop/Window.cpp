@@ -29,8 +29,9 @@ int MouseButtonIndex(Uint8 sdlButton) {
     }
 }
 
-// The mouse plays the part of one finger: the left button presses it, moving while pressed drags it.
-void FeedInput(const SDL_Event& e, const Renderer& drawer, bool& fingerDown) {
+// The mouse plays the part of one finger: the left button presses it, moving while pressed drags it; the
+// wheel with Ctrl held pinches with two more.
+void FeedInput(const SDL_Event& e, const Renderer& drawer, bool& fingerDown, WheelPinch& pinch) {
     auto canvas = [&](int x, int y) {
         return drawer.OutputToCanvas(static_cast<float>(x), static_cast<float>(y));
     };
@@ -59,8 +60,19 @@ void FeedInput(const SDL_Event& e, const Renderer& drawer, bool& fingerDown) {
         }
         break;
     }
-    case SDL_MOUSEWHEEL:
-        engine::Input::FeedMouseScroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+    case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        float notches =
+            static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+        if (!pinch.Wheel(notches, canvas(mx, my), ctrl, fingerDown))
+            engine::Input::FeedMouseScroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+        break;
+    }
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL)
+            pinch.End();
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -68,6 +80,7 @@ void FeedInput(const SDL_Event& e, const Renderer& drawer, bool& fingerDown) {
             if (fingerDown)
                 engine::Input::FeedTouchCancel(0);
             fingerDown = false;
+            pinch.End();
             engine::Input::FeedMouseButton(0, false);
         }
         break;
@@ -129,6 +142,7 @@ GameWindow::~GameWindow() {
 bool GameWindow::PumpEvents() {
     SDL_Event e;
     bool open = true;
+    pinch_.BeginFrame();
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT)
             open = false;
@@ -139,7 +153,7 @@ bool GameWindow::PumpEvents() {
         else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_d)
             speedKeys_.ToggleDoubleSpeed();
         else
-            FeedInput(e, *drawer_, fingerDown_);
+            FeedInput(e, *drawer_, fingerDown_, pinch_);
     }
     return open;
 }

@@ -5,6 +5,7 @@
 
 #include "desktop/CommandLine.h"
 #include "desktop/SpeedKeys.h"
+#include "desktop/WheelPinch.h"
 
 namespace engine {
 class World;
@@ -16,8 +17,9 @@ namespace desktop {
 
 class Renderer;
 
-// The game's window: drawing through the renderer, the mouse fed to the game as one finger, sound through the
-// device. Esc or closing the window ends it; Space pauses, D switches double speed.
+// The game's window: drawing through the renderer, the mouse fed to the game as one finger (Ctrl and the
+// wheel pinch with two), sound through the device. Esc or closing the window ends it; Space pauses, D
+// switches double speed.
 class GameWindow {
 public:
     explicit GameWindow(const Options& options);
@@ -43,6 +45,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Renderer> drawer_;
     bool fingerDown_ = false;
+    WheelPinch pinch_;
     SpeedKeys speedKeys_;
     uint64_t last_ = 0;
 };

@@ -112,6 +112,7 @@ UiDrawList UiDrawList::Collect(World& world) {
             item.alignment = text->alignment();
             item.lineSpacing = text->lineSpacing();
             item.wrap = text->horizontalOverflow() == Text::HorizontalWrapMode::Wrap;
+            item.truncate = text->verticalOverflow() == Text::VerticalWrapMode::Truncate;
             item.bold = text->fontStyle() == Text::FontStyle::Bold ||
                         text->fontStyle() == Text::FontStyle::BoldAndItalic;
             item.italic = text->fontStyle() == Text::FontStyle::Italic ||

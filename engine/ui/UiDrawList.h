@@ -53,6 +53,8 @@ struct UiDrawItem {
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1;
     bool wrap = true;
+    // Lines below the rectangle are left out (the label's vertical overflow is Truncate).
+    bool truncate = true;
     bool bold = false;
     bool italic = false;
     bool outline = false;

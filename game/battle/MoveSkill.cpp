@@ -110,6 +110,13 @@ void MoveSkill::OnCancel(bool cancel) {
     isTouchDown = !cancel && PointerHeld();
 }
 
+bool MoveSkill::Cancel() {
+    if (!showing_)
+        return false;
+    Close();
+    return true;
+}
+
 void MoveSkill::OnPointerDown(engine::PointerEventData& /*eventData*/) {
     if (!showing_ || isCancel)
         return;

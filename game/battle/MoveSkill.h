@@ -53,6 +53,9 @@ public:
     // callback replaces the old one (whose cast is then never made) and the saved speed is kept.
     void Show(std::function<void(engine::Vector3)> moveEndAction);
     bool IsShowing() const { return showing_; }
+    // The back action while choosing: closes the chooser without a cast, the speed restored. False when
+    // it was not open.
+    bool Cancel();
 
     void Awake() override;
     void Start() override;

@@ -1,5 +1,7 @@
 #include "game/battle/SoldierPosMono.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/template/TypeRegistry.h"
@@ -113,6 +115,7 @@ void SoldierPosMono::Click3D() {
     unit->CheckReleaseSkill(0);
     Core::Reg::EventDispatcher().DispatchEvent(
         Core::Events::AppEvent(Core::Events::AppEventType::CLICK_HERO));
+    Core::Reg::PlatformAPI().ReportRealTimeEvent("battle", "skill", std::to_string(unit->soldierData.heroId));
 }
 
 void SoldierPosMono::StartBattle() {

@@ -193,6 +193,20 @@ TEST_F(MoveSkillTest, ReleasingOverTheCancelAreaCastsNothingAndLeavingItResumesT
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.7f);
 }
 
+TEST_F(MoveSkillTest, TheBackActionClosesTheChooserWithoutACastEvenMidDrag) {
+    EXPECT_FALSE(chooser->Cancel()) << "nothing open";
+    int calls = 0;
+    engine::Time::SetTimeScale(1.7f);
+    chooser->Show([&](Vector3) { ++calls; });
+    Press(ScreenOf(Vector3(0, 0, -15)));
+    EXPECT_TRUE(chooser->Cancel());
+    EXPECT_FALSE(chooser->IsShowing());
+    EXPECT_FALSE(chooser->rangeDrawer->activeSelf());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.7f);
+    Release();
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(MoveSkillTest, AHeroCastThroughTheChooserSpendsOnlyOnAChoice) {
     BindSkills({SkillRow(30003, 25, 1)});
     std::vector<std::string> shown;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/host/Host.h"
 #include "game/app/AppEvent.h"
+#include "game/app/Reg.h"
 #include "game/battle/SoldierPosMagr.h"
 #include "game/battle/SoldierPosMono.h"
 #include "tests/game/battle/fixtures/BattleFixture.h"
@@ -88,6 +90,14 @@ TEST_F(SoldierPosTest, ATapCastsOnlyDuringTheBattleAndInAGuideOnlyForTheFirstHer
         SoldierUtil::CreateSoldier({}, one->heroContainer.get(), Kind({30001, "FixtureDot"}), false);
     two->soldier =
         SoldierUtil::CreateSoldier({}, two->heroContainer.get(), Kind({30002, "FixtureDot"}), false);
+    // The host's analytics hear each cast made by a tap.
+    const std::string analytics = Core::Reg::GetJavaClassName("analytics.AnalyticsHelper");
+    std::vector<std::string> reported;
+    engine::Host::RegisterCall(analytics, "sendRealTimeEvents", [&](const engine::HostArgs& a) {
+        reported.push_back(a.at(0) + "/" + a.at(1) + "/" + a.at(2));
+        return engine::HostValue{};
+    });
+    Core::Reg::PlatformAPI().Initialize();
     int taps = 0;
     auto listener = Core::Events::EventListener([&](Core::Events::AppEvent&) { ++taps; });
     Core::Reg::EventDispatcher().AddEventListener(Core::Events::AppEventType::CLICK_HERO, listener);
@@ -102,7 +112,11 @@ TEST_F(SoldierPosTest, ATapCastsOnlyDuringTheBattleAndInAGuideOnlyForTheFirstHer
     two->Click3D();
     one->Click3D();
     EXPECT_EQ(taps, 3);
+    EXPECT_EQ(reported,
+              (std::vector<std::string>{"battle/skill/30001", "battle/skill/30002", "battle/skill/30001"}));
     Core::Reg::EventDispatcher().RemoveEventListener(Core::Events::AppEventType::CLICK_HERO, listener);
+    engine::Host::UnregisterClass(analytics);
+    Core::Reg::PlatformAPI().Initialize();
 }
 
 TEST_F(SoldierPosTest, TheStandingUnitsHearTheResult) {
