@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
+#include "game/battle/GameCamera.h"
 
 namespace {
 // The pointer of this frame: the first finger, else the mouse.
@@ -42,7 +43,10 @@ bool GameInOut::ClickHasUI() {
 }
 
 bool GameInOut::Cast(engine::Vector3 screen, engine::RaycastHit& hit) const {
-    engine::Camera* camera = engine::Camera::main();
+    // The battle camera when the scene has one, so taps follow the rig.
+    engine::Camera* camera = GameCamera::mainCam.get();
+    if (!camera)
+        camera = engine::Camera::main();
     if (!camera)
         return false;
     return engine::Physics::Raycast(camera->ScreenPointToRay(screen), hit, engine::Physics::kInfinity,

@@ -89,6 +89,12 @@ int SoldierPosMagr::SoldierPosLayer() {
     return kSoldierPosLayer;
 }
 
+int SoldierPosMagr::PlaneLayer() {
+    if (engine::LayerMask::LayerToName(kPlaneLayer).empty())
+        engine::LayerMask::SetLayerName(kPlaneLayer, "Plane");
+    return kPlaneLayer;
+}
+
 void SoldierPosMagr::Update() {
     if (inOut.Click() != GameInOut::ETouchType::Click)
         return;

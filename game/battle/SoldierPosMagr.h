@@ -27,6 +27,9 @@ public:
     // The layer the positions' colliders are on; taps look only there, through the units standing on them.
     static constexpr int kSoldierPosLayer = 8;
     static int SoldierPosLayer();
+    // The layer of the battlefield's ground, which screen points are projected onto.
+    static constexpr int kPlaneLayer = 9;
+    static int PlaneLayer();
     GameInOut inOut{1 << kSoldierPosLayer};
     // Recreates the unit of position pos from the player's record.
     void RefreshPos(int pos);
