@@ -83,6 +83,9 @@ int Run(const Options& options) {
         battle.level = *options.level;
         battle.autoBattle = options.autoBattle;
         battle.seed = options.seed.value_or(1);
+        // Headless, --seconds is the battle's time limit: a battle still going then is reported as unfinished.
+        if (options.seconds && options.headless && options.screenshot.empty())
+            battle.maxGameSeconds = *options.seconds;
         if (!options.screenshot.empty())
             return RunBattleScreenshot(battle, options);
         if (!options.headless)

@@ -50,8 +50,13 @@ int RunBattleWindow(BattleRunOptions battle, const Options& options) {
         return 1;
     }
     bool closed = false;
+    std::optional<double> start;
     battle.afterFrame = [&](engine::World& world) {
-        if (!window.PumpEvents()) {
+        if (!start)
+            start = engine::Time::timeAsDouble();
+        // --seconds ends the watching as closing the window would.
+        const bool timeUp = options.seconds && engine::Time::timeAsDouble() - *start >= *options.seconds;
+        if (timeUp || !window.PumpEvents()) {
             closed = true;
             world.Quit();
             return;

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "desktop/AudioBackendSdl.h"
+#include "desktop/BackKey.h"
 #include "desktop/Renderer.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Time.h"
@@ -146,8 +147,8 @@ bool GameWindow::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT)
             open = false;
-        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
-            open = false;
+        else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE)
+            open = RunBackAction();
         else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_SPACE)
             speedKeys_.TogglePause();
         else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_d)

@@ -18,8 +18,9 @@ namespace desktop {
 class Renderer;
 
 // The game's window: drawing through the renderer, the mouse fed to the game as one finger (Ctrl and the
-// wheel pinch with two), sound through the device. Esc or closing the window ends it; Space pauses, D
-// switches double speed.
+// wheel pinch with two), sound through the device. Esc is the back action (the dialog on top, the skill
+// point chooser) and ends the window when there is nothing to go back from; Space pauses, D switches double
+// speed.
 class GameWindow {
 public:
     explicit GameWindow(const Options& options);

@@ -81,3 +81,10 @@ TEST_F(CommandLine, ADataDirectoryThatCannotBeMadeIsReported) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("data directory"), std::string::npos) << r.err;
 }
+
+TEST_F(CommandLine, ABattleCutShortBySecondsIsReportedAsUnfinished) {
+    auto r = RunGame("--headless --level 1 --seconds 3 --data-dir '" + dataDir.string() + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.empty()) << "no summary for a battle that did not end: " << r.out;
+    EXPECT_NE(r.err.find("did not end within 3 game seconds"), std::string::npos) << r.err;
+}

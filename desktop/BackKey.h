@@ -1,0 +1,10 @@
+#pragma once
+
+namespace desktop {
+
+// The back action of the keyboard's Esc key, as a phone's back button: it closes the dialog on top (a guide
+// may hold it open), or else cancels the skill point chooser. False when nothing took it; the window then
+// closes.
+bool RunBackAction();
+
+} // namespace desktop
