@@ -2598,6 +2598,30 @@ bool DrawSkin(Painter& p, const std::string& name, float h) {
         p.Rect(28, 48, 72, 80, 2, Hex(0xfbf0d4));
         p.Rect(44, 60, 56, 80, 3, Hex(0x5a3d25));
         p.outline = 0;
+    } else if (name == "shield") {
+        // The battle start emblem: a heater shield in the player's colours.
+        const std::vector<V2> outer{{4, 6}, {50, 0.5f}, {96, 6}, {96, h * 0.5f}, {50, h - 1}, {4, h * 0.5f}};
+        const std::vector<V2> inner{{12, 12},        {50, 7.5f},   {88, 12},
+                                    {88, h * 0.49f}, {50, h - 11}, {12, h * 0.49f}};
+        p.outline = 1.5f;
+        p.Poly(outer, Paint::V(Hex(0xfff1b0), Hex(0xc0820f), 0, h));
+        p.outline = 0;
+        p.Poly(inner, Paint::V(Light(pal.primary, 0.25f), Dark(pal.primary, 0.45f), 8, h - 11));
+        p.Poly({{12, 12}, {50, 7.5f}, {50, h - 11}, {12, h * 0.49f}}, Alpha(kWhite, 0.12f));
+        p.Poly({{50, 7.5f}, {58, 8.5f}, {58, h - 15}, {50, h - 11}, {42, h - 15}, {42, 8.5f}},
+               Alpha(pal.trim, 0.55f));
+        p.Rect(12, h * 0.36f, 88, h * 0.44f, 0, Alpha(pal.trim, 0.55f));
+    } else if (name == "sword_left" || name == "sword_right") {
+        // The pair crosses over the start emblem: the left one points up and right, the right one up and
+        // left.
+        const bool left = name == "sword_left";
+        Sword(p, left ? 12 : 88, 88, left ? 92 : 8, 8, kSteel);
+    } else if (name == "pause") {
+        p.outline = 1.5f;
+        p.Circle(50, 50, 44, Paint::V(Hex(0x6aa8ff), Hex(0x1d4fb0), 6, 94));
+        p.outline = 0;
+        p.Rect(32, 28, 45, 72, 3, kWhite);
+        p.Rect(55, 28, 68, 72, 3, kWhite);
     } else if (name == "white") {
         p.Rect(0, 0, 100, h, 0, kWhite);
     } else {
@@ -2658,7 +2682,12 @@ std::optional<SkinSize> SkinSpec(const std::string& name) {
                                                        {"gear_locked", {96, 96, 0}},
                                                        {"to_battlefield", {120, 120, 0}},
                                                        {"to_town", {120, 120, 0}},
-                                                       {"white", {16, 16, 4}}};
+                                                       {"white", {16, 16, 4}},
+                                                       // battle flow dialogs
+                                                       {"shield", {224, 256, 0}},
+                                                       {"sword_left", {192, 192, 0}},
+                                                       {"sword_right", {192, 192, 0}},
+                                                       {"pause", {96, 96, 0}}};
     auto it = sizes.find(name);
     if (it == sizes.end())
         return std::nullopt;
@@ -3089,6 +3118,9 @@ std::vector<std::string> ArtGenerator::KnownIds() {
                           "to_battlefield",
                           "to_town",
                           "white"})
+        ids.push_back(std::string("ui/") + s);
+    // battle flow dialogs
+    for (const char* s : {"shield", "sword_left", "sword_right", "pause"})
         ids.push_back(std::string("ui/") + s);
     return ids;
 }

@@ -28,13 +28,13 @@
 #include "game/player/LevelManager.h"
 #include "game/player/PlayerExpManager.h"
 #include "game/screens/GameEndDialog.h"
+#include "game/ui/Dialog.h"
 
 namespace desktop {
 
 namespace {
 
 constexpr const char* kBattleScene = "Scenes/EnemyAttack";
-constexpr int kContractLevel = 10;
 
 // FNV-1a over the bytes of plain values.
 struct Hasher {
@@ -61,17 +61,6 @@ uint64_t HashUnits(engine::World& world) {
         hash.Add(static_cast<int>(s->State()));
     }
     return hash.h;
-}
-
-// What the result window credits on a win: the next level, a diamond, and a contract for a boss level
-// from level 10 on.
-void ApplyWinRewards(const GameEndDialog::DialogContext& result, int levelPlayed) {
-    if (!result.IsWin)
-        return;
-    LevelManager::Instance().GameWin();
-    if (levelPlayed >= kContractLevel && result.IsBoss)
-        CurrencyManager::Instance().Add(UnitType::Contract, 1);
-    CurrencyManager::Instance().Add(UnitType::Diamond, 1);
 }
 
 // Fixed decimals keep the line short and stable across runs.
@@ -135,11 +124,12 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
         return fail("level " + std::to_string(options.level) + " has no wave data");
     Core::Reg::IsAutoBattle = options.autoBattle;
     BattleStatsMagr::Clear();
-    GameEndDialog::Close();
+    // Dialogs of an earlier run died with its world.
+    Dialog::ClearAllDialogs();
 
-    std::optional<GameEndDialog::DialogContext> result;
-    auto token =
-        GameEndDialog::onShow.Subscribe([&result](const GameEndDialog::DialogContext& c) { result = c; });
+    // The result window settles the battle (level, diamond, contract) as it opens; the run ends there.
+    std::optional<GameEndDialogContext> result;
+    auto token = GameEndDialog::onShow.Subscribe([&result](const GameEndDialogContext& c) { result = c; });
     struct Unsubscribe {
         engine::EventToken token;
         ~Unsubscribe() { GameEndDialog::onShow.Unsubscribe(token); }
@@ -209,7 +199,6 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
         s.casts.push_back({id, count});
     s.stateHash = HashUnits(world);
 
-    ApplyWinRewards(*result, options.level);
     CurrencyManager& money = CurrencyManager::Instance();
     s.coins = money.Coins();
     s.diamonds = money.Diamond();

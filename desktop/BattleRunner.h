@@ -57,7 +57,7 @@ struct BattleSummary {
 };
 
 // Plays defend level options.level with the player record of the current data directory until the result
-// window opens, then applies the win rewards that window gives. None, with the reason in error, when the
+// window opens; the window has then credited what a win pays. None, with the reason in error, when the
 // level does not exist or the battle does not end in time.
 std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::string* error);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/player/CurrencyManager.h"
 #include "tests/game/battle/fixtures/BattleFixture.h"
 
@@ -37,14 +39,17 @@ TEST_F(BattleResultTest, TheWallFallingLosesEvenWithNoEnemyLeft) {
         Kill(s);
     Frames(3);
     ASSERT_TRUE(LiveEnemies().empty());
+    std::vector<GameEndDialogContext> shown;
+    auto token = GameEndDialog::onShow.Subscribe([&](const GameEndDialogContext& c) { shown.push_back(c); });
     Kill(wall);
     ASSERT_TRUE(RunUntil([&] { return battle->IsGameEnd(); }, 1));
     EXPECT_FALSE(battle->playerWin);
-    // The pending wave never comes.
+    // The pending wave never comes (the result window has come and gone meanwhile).
     Frames(60 * 35);
     EXPECT_EQ(battle->enemiesCreated, 1);
-    ASSERT_TRUE(RunUntil([] { return GameEndDialog::Showing().has_value(); }, 3));
-    EXPECT_FALSE(GameEndDialog::Showing()->IsWin);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].IsWin);
+    GameEndDialog::onShow.Unsubscribe(token);
 }
 
 TEST_F(BattleResultTest, TheResultWindowOpensTwoSecondsAfterTheResultAndOnlyOnce) {
@@ -52,7 +57,7 @@ TEST_F(BattleResultTest, TheResultWindowOpensTwoSecondsAfterTheResultAndOnlyOnce
     AddWall();
     ASSERT_TRUE(RunUntil([&] { return battle->enemiesCreated == 1 && !battle->creating; }, 5));
     int shown = 0;
-    auto token = GameEndDialog::onShow.Subscribe([&](const GameEndDialog::DialogContext&) { ++shown; });
+    auto token = GameEndDialog::onShow.Subscribe([&](const GameEndDialogContext&) { ++shown; });
     for (SoldierBase* s : LiveEnemies())
         Kill(s);
     ASSERT_TRUE(RunUntil([&] { return battle->IsGameEnd(); }, 1));
@@ -64,8 +69,8 @@ TEST_F(BattleResultTest, TheResultWindowOpensTwoSecondsAfterTheResultAndOnlyOnce
     EXPECT_NEAR(engine::Time::time() - decided, 2.0f, 2 * engine::World::kFixedStep);
     Frames(200);
     EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(GameEndDialog::Showing()->IsWin);
-    EXPECT_EQ(GameEndDialog::Showing()->RewardCoins, 4);
+    EXPECT_TRUE(GameEndDialog::Showing()->dialogContext.IsWin);
+    EXPECT_EQ(GameEndDialog::Showing()->dialogContext.RewardCoins, 4);
     GameEndDialog::onShow.Unsubscribe(token);
 }
 
