@@ -7,6 +7,7 @@
 #include "engine/template/TypeRegistry.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/TypeName.h"
 #include "game/audio/SoundHelper.h"
@@ -23,6 +24,18 @@ constexpr float kVsStartScale = 10;
 
 engine::Transform* TransformOf(engine::Component* c) {
     return c ? c->transform() : nullptr;
+}
+
+// Places a banner part at a local position. A rectangle that has never been laid out (its object started
+// inactive) would put its authored place back over a plain Transform move on its first layout, so the
+// place goes in through the rectangle.
+void Place(engine::Component* c, engine::Vector3 local) {
+    if (!c)
+        return;
+    if (auto* rect = c->GetComponent<engine::RectTransform>())
+        rect->SetAnchoredPosition({local.x, local.y});
+    else
+        c->transform()->SetLocalPosition(local);
 }
 
 void SetShown(engine::Component* c, bool shown) {
@@ -70,10 +83,8 @@ void BattleStartDialog::ShowAppearance() {
     SetShown(shieldImage, false);
     SetShown(swordLeft.get(), false);
     SetShown(swordRight.get(), false);
-    if (leftT)
-        leftT->SetLocalPosition(kSwordLeftFrom);
-    if (rightT)
-        rightT->SetLocalPosition(kSwordRightFrom);
+    Place(swordLeft.get(), kSwordLeftFrom);
+    Place(swordRight.get(), kSwordRightFrom);
 
     engine::Ref<BattleStartDialog> self(this);
     engine::Sequence s = engine::Sequence::Create();

@@ -18,6 +18,23 @@
 namespace {
 const bool kRegistered = (engine::RegisterComponent<BattleStatsItem>("BattleStatsItem"), true);
 
+// The wall archers have a sprite of their own; heroes their portrait. Towers have no portrait, and their
+// own picture reads better than the first hero's face that the portrait lookup falls back to.
+std::string IconFor(int id) {
+    SpriteManager* sprites = SpriteManager::Instance();
+    if (!sprites)
+        return {};
+    if (id == BattleStatsItem::ArcherId)
+        return sprites->archerSprite ? sprites->archerSprite->id() : std::string();
+    if (auto portrait = sprites->sprites().Find(std::to_string(id)))
+        return portrait->id();
+    const std::string own = "unit_" + std::to_string(id);
+    if (engine::Image::LookupSprite(own))
+        return own;
+    auto fallback = sprites->GetHeroIconById(id);
+    return fallback ? fallback->id() : std::string();
+}
+
 std::string UnitName(int id) {
     if (auto units = Tessel::Table::Table<SoldierModel>::Ins())
         if (auto model = units->GetModel(id))
@@ -53,13 +70,10 @@ std::string BattleStatsItem::FormatRate(float rate) {
 
 void BattleStatsItem::SetData(const BattleStatsMagr::Data& record) {
     data = record;
-    SpriteManager* sprites = SpriteManager::Instance();
-    if (engine::Image* image = icon.get(); image && sprites) {
-        // The wall archers have no portrait of their own.
-        SpriteManager::SpritePtr sprite =
-            data.id == ArcherId ? sprites->archerSprite : sprites->GetHeroIconById(data.id);
-        if (sprite)
-            image->SetSprite(sprite->id());
+    if (engine::Image* image = icon.get()) {
+        const std::string sprite = IconFor(data.id);
+        if (!sprite.empty())
+            image->SetSprite(sprite);
     }
     if (engine::Text* name = nameText.get())
         name->SetText(UnitName(data.id));
