@@ -2572,6 +2572,40 @@ bool DrawSkin(Painter& p, const std::string& name, float h) {
         } else {
             p.Poly({{36, 26}, {68, 50}, {36, 74}}, kWhite);
         }
+    } else if (name == "pause") {
+        p.outline = 1.5f;
+        p.Circle(50, 50, 44, Paint::V(Hex(0x6aa8ff), Hex(0x1d4fb0), 6, 94));
+        p.outline = 0;
+        p.Rect(33, 28, 45, 72, 3, kWhite);
+        p.Rect(55, 28, 67, 72, 3, kWhite);
+    } else if (name == "auto") {
+        p.outline = 1.5f;
+        p.Circle(50, 50, 44, Paint::V(Hex(0xc08aff), Hex(0x5a2aa8), 6, 94));
+        p.outline = 0;
+        // Two arrows chasing each other round: the heroes act by themselves.
+        p.Ring(50, 50, 22, 7, kWhite, 200, 340);
+        p.Ring(50, 50, 22, 7, kWhite, 20, 160);
+        p.Poly({{66, 30}, {82, 36}, {68, 48}}, kWhite);
+        p.Poly({{34, 70}, {18, 64}, {32, 52}}, kWhite);
+    } else if (name == "auto_off") {
+        p.outline = 1.2f;
+        p.Circle(50, 50, 42, Paint::V(Hex(0xff7a6a), Hex(0xb8261a), 8, 92));
+        p.outline = 0;
+        p.Ring(50, 50, 24, 8, kWhite);
+        p.Capsule(34, 34, 66, 66, 5, kWhite);
+    } else if (name == "energy_on" || name == "energy_off") {
+        bool on = name == "energy_on";
+        if (on)
+            p.Glow(50, 50, 50, Hex(0xffe14a, 0.6f));
+        p.outline = 1.2f;
+        p.Circle(50, 50, 40, on ? Paint::V(Hex(0x5a4a8a), Hex(0x2a1e4a), 10, 90) : Paint(Hex(0x3a3540)));
+        p.Poly({{56, 16}, {30, 56}, {48, 56}, {42, 86}, {70, 42}, {52, 42}},
+               on ? Paint::V(Hex(0xfff1b0), kGold, 16, 86) : Paint(Hex(0x6a6570)));
+        p.outline = 0;
+    } else if (name == "card_glow") {
+        p.Glow(50, 50, 50, Hex(0xffe14a, 0.85f));
+        p.Custom([](V2 q) { return std::abs(SdBox(q, 8, 8, 92, 92, 14)) - 3; }, {0, 0, 100, 100},
+                 Hex(0xfff1b0, 0.9f));
     } else if (name == "contract" || name == "contract_locked") {
         CurrencyIcon(p, "contract");
     } else if (name == "gear" || name == "gear_locked") {
@@ -2658,6 +2692,12 @@ std::optional<SkinSize> SkinSpec(const std::string& name) {
                                                        {"gear_locked", {96, 96, 0}},
                                                        {"to_battlefield", {120, 120, 0}},
                                                        {"to_town", {120, 120, 0}},
+                                                       {"pause", {96, 96, 0}},
+                                                       {"auto", {96, 96, 0}},
+                                                       {"auto_off", {48, 48, 0}},
+                                                       {"energy_on", {48, 48, 0}},
+                                                       {"energy_off", {48, 48, 0}},
+                                                       {"card_glow", {128, 128, 0}},
                                                        {"white", {16, 16, 4}}};
     auto it = sizes.find(name);
     if (it == sizes.end())
@@ -3088,6 +3128,13 @@ std::vector<std::string> ArtGenerator::KnownIds() {
                           "gear_locked",
                           "to_battlefield",
                           "to_town",
+                          // battle HUD
+                          "pause",
+                          "auto",
+                          "auto_off",
+                          "energy_on",
+                          "energy_off",
+                          "card_glow",
                           "white"})
         ids.push_back(std::string("ui/") + s);
     return ids;
