@@ -1,5 +1,6 @@
 #include "game/screens/TipsDialog.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -59,7 +60,20 @@ void TipsDialog::Show() {
         kShowTime,
         [self] {
             if (self)
-                self->Close();
+                self->CloseOnTime();
         },
         this);
+}
+
+void TipsDialog::CloseOnTime() {
+    // Tips end on their own timers, so an older tip often closes under a newer one. Closing takes every
+    // dialog above the closing one off the stack with it; moving the tip to the top first keeps the
+    // tips and dialogs shown after it known to the stack (and a repeated tip still finds its copy).
+    auto it = std::find_if(dialogs.begin(), dialogs.end(), [this](const auto& e) { return e.id() == id(); });
+    if (it != dialogs.end()) {
+        engine::Ref<Dialog> entry = *it;
+        dialogs.erase(it);
+        dialogs.push_back(entry);
+    }
+    Close();
 }

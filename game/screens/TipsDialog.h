@@ -40,4 +40,8 @@ public:
     using Dialog::Show;
     void Show() override;
     bool isOpenSoundOn() const override { return false; }
+
+private:
+    // The timed close, which leaves the dialogs shown after the tip on the stack.
+    void CloseOnTime();
 };
