@@ -2572,6 +2572,40 @@ bool DrawSkin(Painter& p, const std::string& name, float h) {
         } else {
             p.Poly({{36, 26}, {68, 50}, {36, 74}}, kWhite);
         }
+    } else if (name == "pause") {
+        p.outline = 1.5f;
+        p.Circle(50, 50, 44, Paint::V(Hex(0x6aa8ff), Hex(0x1d4fb0), 6, 94));
+        p.outline = 0;
+        p.Rect(33, 28, 45, 72, 3, kWhite);
+        p.Rect(55, 28, 67, 72, 3, kWhite);
+    } else if (name == "auto") {
+        p.outline = 1.5f;
+        p.Circle(50, 50, 44, Paint::V(Hex(0xc08aff), Hex(0x5a2aa8), 6, 94));
+        p.outline = 0;
+        // Two arrows chasing each other round: the heroes act by themselves.
+        p.Ring(50, 50, 22, 7, kWhite, 200, 340);
+        p.Ring(50, 50, 22, 7, kWhite, 20, 160);
+        p.Poly({{66, 30}, {82, 36}, {68, 48}}, kWhite);
+        p.Poly({{34, 70}, {18, 64}, {32, 52}}, kWhite);
+    } else if (name == "auto_off") {
+        p.outline = 1.2f;
+        p.Circle(50, 50, 42, Paint::V(Hex(0xff7a6a), Hex(0xb8261a), 8, 92));
+        p.outline = 0;
+        p.Ring(50, 50, 24, 8, kWhite);
+        p.Capsule(34, 34, 66, 66, 5, kWhite);
+    } else if (name == "energy_on" || name == "energy_off") {
+        bool on = name == "energy_on";
+        if (on)
+            p.Glow(50, 50, 50, Hex(0xffe14a, 0.6f));
+        p.outline = 1.2f;
+        p.Circle(50, 50, 40, on ? Paint::V(Hex(0x5a4a8a), Hex(0x2a1e4a), 10, 90) : Paint(Hex(0x3a3540)));
+        p.Poly({{56, 16}, {30, 56}, {48, 56}, {42, 86}, {70, 42}, {52, 42}},
+               on ? Paint::V(Hex(0xfff1b0), kGold, 16, 86) : Paint(Hex(0x6a6570)));
+        p.outline = 0;
+    } else if (name == "card_glow") {
+        p.Glow(50, 50, 50, Hex(0xffe14a, 0.85f));
+        p.Custom([](V2 q) { return std::abs(SdBox(q, 8, 8, 92, 92, 14)) - 3; }, {0, 0, 100, 100},
+                 Hex(0xfff1b0, 0.9f));
     } else if (name == "contract" || name == "contract_locked") {
         CurrencyIcon(p, "contract");
     } else if (name == "gear" || name == "gear_locked") {
@@ -2616,12 +2650,6 @@ bool DrawSkin(Painter& p, const std::string& name, float h) {
         // left.
         const bool left = name == "sword_left";
         Sword(p, left ? 12 : 88, 88, left ? 92 : 8, 8, kSteel);
-    } else if (name == "pause") {
-        p.outline = 1.5f;
-        p.Circle(50, 50, 44, Paint::V(Hex(0x6aa8ff), Hex(0x1d4fb0), 6, 94));
-        p.outline = 0;
-        p.Rect(32, 28, 45, 72, 3, kWhite);
-        p.Rect(55, 28, 68, 72, 3, kWhite);
     } else if (name == "white") {
         p.Rect(0, 0, 100, h, 0, kWhite);
     } else {
@@ -2682,12 +2710,17 @@ std::optional<SkinSize> SkinSpec(const std::string& name) {
                                                        {"gear_locked", {96, 96, 0}},
                                                        {"to_battlefield", {120, 120, 0}},
                                                        {"to_town", {120, 120, 0}},
+                                                       {"pause", {96, 96, 0}},
+                                                       {"auto", {96, 96, 0}},
+                                                       {"auto_off", {48, 48, 0}},
+                                                       {"energy_on", {48, 48, 0}},
+                                                       {"energy_off", {48, 48, 0}},
+                                                       {"card_glow", {128, 128, 0}},
                                                        {"white", {16, 16, 4}},
                                                        // battle flow dialogs
                                                        {"shield", {224, 256, 0}},
                                                        {"sword_left", {192, 192, 0}},
-                                                       {"sword_right", {192, 192, 0}},
-                                                       {"pause", {96, 96, 0}}};
+                                                       {"sword_right", {192, 192, 0}}};
     auto it = sizes.find(name);
     if (it == sizes.end())
         return std::nullopt;
@@ -3072,55 +3105,18 @@ std::vector<std::string> ArtGenerator::KnownIds() {
         ids.push_back("icons/gem/" + std::to_string(g));
     for (const char* c : kCurrencies)
         ids.push_back(std::string("icons/currency/") + c);
-    for (const char* s : {"panel",
-                          "dialog",
-                          "panel_dark",
-                          "tip_bg",
-                          "button_blue",
-                          "button_green",
-                          "button_red",
-                          "button_yellow",
-                          "button_gray",
-                          "btn_open",
-                          "btn_locked",
-                          "tab",
-                          "tab_on",
-                          "close",
-                          "back",
-                          "icon_frame",
-                          "skill_frame",
-                          "lock",
-                          "star",
-                          "star_empty",
-                          "hand",
-                          "ribbon",
-                          "bar_bg",
-                          "bar_green",
-                          "bar_blue",
-                          "bar_red",
-                          "bar_yellow",
-                          "bar_purple",
-                          "circle",
-                          "radial",
-                          "plus",
-                          "check",
-                          "arrow",
-                          "victory",
-                          "defeat",
-                          "talent_bg",
-                          "talent_bg_chosen",
-                          "speed_x1",
-                          "speed_x2",
-                          "contract",
-                          "contract_locked",
-                          "gear",
-                          "gear_locked",
-                          "to_battlefield",
-                          "to_town",
-                          "white"})
+    for (const char* s :
+         {"panel", "dialog", "panel_dark", "tip_bg", "button_blue", "button_green", "button_red",
+          "button_yellow", "button_gray", "btn_open", "btn_locked", "tab", "tab_on", "close", "back",
+          "icon_frame", "skill_frame", "lock", "star", "star_empty", "hand", "ribbon", "bar_bg", "bar_green",
+          "bar_blue", "bar_red", "bar_yellow", "bar_purple", "circle", "radial", "plus", "check", "arrow",
+          "victory", "defeat", "talent_bg", "talent_bg_chosen", "speed_x1", "speed_x2", "contract",
+          "contract_locked", "gear", "gear_locked", "to_battlefield", "to_town",
+          // battle HUD
+          "pause", "auto", "auto_off", "energy_on", "energy_off", "card_glow", "white"})
         ids.push_back(std::string("ui/") + s);
     // battle flow dialogs
-    for (const char* s : {"shield", "sword_left", "sword_right", "pause"})
+    for (const char* s : {"shield", "sword_left", "sword_right"})
         ids.push_back(std::string("ui/") + s);
     return ids;
 }

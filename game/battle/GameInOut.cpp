@@ -39,7 +39,12 @@ void GameInOut::SetGuideGO(engine::GameObject* go) {
 
 bool GameInOut::ClickHasUI() {
     engine::EventSystem* events = engine::EventSystem::current();
-    return events && events->IsPointerOverGameObject();
+    if (!events)
+        return false;
+    // A touch screen has no mouse pointer: ask about the finger the tap reads.
+    if (engine::Input::touchCount() > 0)
+        return events->IsPointerOverGameObject(engine::Input::GetTouch(0).fingerId);
+    return events->IsPointerOverGameObject();
 }
 
 bool GameInOut::Cast(engine::Vector3 screen, engine::RaycastHit& hit) const {

@@ -8,6 +8,7 @@
 #include "game/player/CPlayerPrefs.h"
 #include "game/player/CurrencyManager.h"
 #include "game/player/PrefKeys.h"
+#include "game/screens/BattleCanvas.h"
 
 float PlayerExpManager::ExpToReach(int level) {
     auto table = Tessel::Table::Table<PlayerExpModel>::Ins();
@@ -28,6 +29,8 @@ void PlayerExpManager::AddExp(float add) {
         LevelUp();
         exp -= needed;
         levelUpExp = ExpToReach(playerLevel + 1);
+        if (BattleCanvas::hasIns())
+            BattleCanvas::Instance()->ShowPlayerLevelUp();
         CurrencyManager::Instance().Add(UnitType::Points, 1);
     }
     CPlayerPrefs::SetFloat(PrefKeys::PlayerExp, exp);

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/UiComponents.h"
 #include "game/battle/GameInOut.h"
 #include "game/battle/SoldierPosMagr.h"
 
@@ -99,4 +100,35 @@ TEST_F(SoldierPosTapTest, AGuideLetsOnlyItsObjectBeTapped) {
     Press(screen);
     Release(screen);
     EXPECT_EQ(target->clicks, 1);
+}
+
+TEST_F(SoldierPosTapTest, AFingerOnTheInterfaceOverThePositionIsNoTap) {
+    // A button of the HUD lying over the position on the screen.
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    engine::GameObject* button = engine::GameObject::Create("Button");
+    button->transform()->SetParent(canvas->transform(), false);
+    auto* rt = engine::RectTransform::Of(button);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({200, 200});
+    rt->SetAnchoredPosition({screen.x, screen.y});
+    button->AddComponent<engine::Image>();
+    Frames(1);
+
+    // A touch screen: the finger alone, no mouse.
+    engine::Input::FeedTouchDown(0, {screen.x, screen.y});
+    Frames(1);
+    engine::Input::FeedTouchUp(0, {screen.x, screen.y});
+    Frames(1);
+    EXPECT_EQ(target->clicks, 0);
+
+    button->SetActive(false);
+    engine::Input::FeedTouchDown(0, {screen.x, screen.y});
+    Frames(1);
+    engine::Input::FeedTouchUp(0, {screen.x, screen.y});
+    Frames(1);
+    EXPECT_EQ(target->clicks, 1) << "without the button the same touch taps";
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ui/Slider.h"
 #include "tests/game/battle/fixtures/BattleFixture.h"
 
 namespace battle_test {
@@ -16,14 +17,15 @@ const KindSpec kDot{20001, "FixtureDot"};
 TEST_F(WaveTest, TheHudCountsEveryUnitOfEveryWaveDownAsItIsCreated) {
     LoadBattle({Wave(3, kFoot, 0.5f), Wave(5, kFoot, 0.5f), Wave(1, kFoot)});
     BattleCanvas* hud = BattleCanvas::Instance();
-    ASSERT_TRUE(RunUntil([&] { return hud->waveInfo.maxValue > 0; }, 2));
-    EXPECT_EQ(hud->waveInfo.maxValue, 9);
+    ASSERT_TRUE(hud->waveInfo) << "the scene's HUD has its wave bar";
+    ASSERT_TRUE(RunUntil([&] { return hud->WaveInfoBar().maxValue > 0; }, 2));
+    EXPECT_EQ(hud->waveInfo->maxValue(), 9);
     EXPECT_EQ(battle->enemiesPlanned, 9);
     ASSERT_TRUE(RunUntil([&] { return battle->enemiesCreated == 1; }, 2));
-    EXPECT_EQ(hud->waveInfo.value, 8);
+    EXPECT_EQ(hud->waveInfo->value(), 8);
     ASSERT_TRUE(RunUntil([&] { return !battle->creating; }, 30));
     EXPECT_EQ(battle->enemiesCreated, 9);
-    EXPECT_EQ(hud->waveInfo.value, 0);
+    EXPECT_EQ(hud->waveInfo->value(), 0);
     EXPECT_EQ(LiveEnemies().size(), 9u);
     // The computer's side list holds every created enemy once.
     EXPECT_EQ(battle->attackSoldiers.size(), 9u);
@@ -100,8 +102,9 @@ TEST_F(WaveTest, BossesStandAtTheCentreThenAlternateLeftAndRight) {
     EXPECT_NEAR(xs[1], -w / 6, 1e-5f);
     EXPECT_NEAR(xs[2], w / 6, 1e-5f);
     EXPECT_TRUE(battle->isBossLevel);
-    EXPECT_EQ(BattleCanvas::Instance()->bossHP.maxValue, 3 * 50);
-    EXPECT_FALSE(BattleCanvas::Instance()->waveInfo.shown);
+    ASSERT_TRUE(BattleCanvas::Instance()->bossHP && BattleCanvas::Instance()->waveInfo);
+    EXPECT_EQ(BattleCanvas::Instance()->bossHP->maxValue(), 3 * 50);
+    EXPECT_FALSE(BattleCanvas::Instance()->waveInfo->gameObject()->activeSelf());
 }
 
 TEST_F(WaveTest, OrdinaryUnitsSpreadOverTheWholeSpawnLine) {

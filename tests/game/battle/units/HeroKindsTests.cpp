@@ -398,7 +398,7 @@ TEST_F(HeroKindsTest, EveryBiteMendsTheWallInWholePointsCarryingTheFractions) {
         SCOPED_TRACE(c.wallAfter);
         dracula->AttackForTarget(foe, Hit(dracula, c.hit), true);
         EXPECT_FLOAT_EQ(wall->battleData.hp, c.wallAfter);
-        EXPECT_FLOAT_EQ(canvas->wallHP.value, c.wallAfter);
+        EXPECT_FLOAT_EQ(canvas->WallHpBar().value, c.wallAfter);
         EXPECT_NEAR(dracula->Remainder(), c.remainder, 1e-4f);
     }
     // A refused hit mends nothing; the wall never passes its maximum.
@@ -408,7 +408,7 @@ TEST_F(HeroKindsTest, EveryBiteMendsTheWallInWholePointsCarryingTheFractions) {
     SoldierBase* big = Enemy({.pos = Vector3(0, 0, -12), .hp = 1e6f}, "big");
     dracula->AttackForTarget(big, Hit(dracula, 5000), true);
     EXPECT_FLOAT_EQ(wall->battleData.hp, 1000);
-    EXPECT_FLOAT_EQ(canvas->wallHP.value, 1000);
+    EXPECT_FLOAT_EQ(canvas->WallHpBar().value, 1000);
 }
 
 // ----- Passive heroes -----
