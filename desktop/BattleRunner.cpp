@@ -204,6 +204,11 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
     s.diamonds = money.Diamond();
     s.contracts = money.Contract();
     s.playerLevel = PlayerExpManager::Instance().GetPlayerLevel();
+    while (options.afterResult && options.afterResult(world)) {
+        world.Step(engine::World::kFixedStep);
+        if (options.afterFrame)
+            options.afterFrame(world);
+    }
     engine::PlayerPrefs::Close();
     return s;
 }

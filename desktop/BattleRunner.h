@@ -21,6 +21,9 @@ struct BattleRunOptions {
     // Measuring hooks (benchmarks): when the run's world exists, and after every battle frame.
     std::function<void(engine::World&)> onWorldCreated;
     std::function<void(engine::World&)> afterFrame;
+    // After the result window opened, frames go on (each followed by afterFrame) while this answers true: a
+    // watched battle shows its result until the window closes itself.
+    std::function<bool(engine::World&)> afterResult;
 };
 
 // What a finished battle leaves behind, printed as one JSON line.

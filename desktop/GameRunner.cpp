@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/app/Boot.h"
+#include "game/ui/Dialog.h"
 
 namespace desktop {
 
@@ -64,6 +65,10 @@ int RunBattleWindow(BattleRunOptions battle, const Options& options) {
         window.Present(world);
         window.PaceTo(engine::World::kFixedStep);
     };
+    // The result window stays until it closes itself (or its Home button, Esc or the window close it).
+    battle.afterResult = [&](engine::World& world) {
+        return !closed && !world.quitRequested() && Dialog::CheckDialogShowing("GameEndDialog");
+    };
     std::string error;
     std::optional<BattleSummary> summary = PlayBattle(battle, &error);
     if (!summary) {
@@ -99,12 +104,16 @@ int RunBattleScreenshot(BattleRunOptions battle, const Options& options) {
             drawn = true;
         }
     };
+    // A time past the battle's end pictures the result window while it is up.
+    battle.afterResult = [&](engine::World&) {
+        return !drawn && Dialog::CheckDialogShowing("GameEndDialog");
+    };
     std::string error;
     std::optional<BattleSummary> summary = PlayBattle(battle, &error);
     if (!drawn) {
         std::cerr << "castle-defence: no screenshot: "
                   << (summary ? "the battle ended after " + std::to_string(summary->seconds) +
-                                    " s, before the asked time"
+                                    " s and its result window closed before the asked time"
                               : error)
                   << "\n";
         return 1;

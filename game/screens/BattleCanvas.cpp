@@ -23,6 +23,7 @@
 #include "game/player/LevelManager.h"
 #include "game/player/PlayerDataManager.h"
 #include "game/player/PrefKeys.h"
+#include "game/screens/GamePauseDialog.h"
 #include "game/screens/TipsDialog.h"
 #include "game/ui/ScreenHelper.h"
 #include "game/ui/SpriteManager.h"
@@ -251,7 +252,7 @@ void BattleCanvas::ShowPlayerLevelUp() {
 void BattleCanvas::OnPauseClick() {
     if (Core::Reg::IsInGuide)
         return;
-    // The pause dialog (which stops the game's time) opens here.
+    GamePauseDialog::ShowDialog(nullptr);
 }
 
 void BattleCanvas::OnDoubleSpeedClick() {

@@ -11,6 +11,8 @@
 #include "game/app/Timer.h"
 #include "game/player/LevelManager.h"
 #include "game/player/PlayerDataManager.h"
+#include "game/screens/AutoBattleConfirmDialog.h"
+#include "game/screens/BattleStartDialog.h"
 #include "game/screens/TipsDialog.h"
 
 namespace {
@@ -68,7 +70,7 @@ void EnemyAttackBattleCanvas::OnDestroy() {
 }
 
 void EnemyAttackBattleCanvas::Start() {
-    // The battle start banner opens here.
+    BattleStartDialog::ShowDialog(nullptr);
     engine::Ref<EnemyAttackBattleCanvas> self(this);
     disableAuto = Timer::Schedule(
         AUTO_SHOW_TIME,
@@ -92,7 +94,7 @@ void EnemyAttackBattleCanvas::OnAutoBattleCLick() {
         return;
     // The button stays while the player makes up their mind.
     CancelDisableAuto();
-    // The auto battle confirm dialog opens here, with AutoBattleConfirmCallBack().
+    AutoBattleConfirmDialog::ShowDialog(AutoBattleConfirmCallBack());
 }
 
 void EnemyAttackBattleCanvas::OnAutoBattleConfirmed() {

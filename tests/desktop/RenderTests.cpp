@@ -338,6 +338,17 @@ TEST_F(ScreenshotFlag, WritesAPngOfTheAskedSizeWithoutADisplay) {
     }
 }
 
+TEST_F(ScreenshotFlag, ATimePastTheBattlesEndPicturesTheResultWindowWhileItIsUp) {
+    // Level 12 with a new player's record is lost after about 45 s; its result window opens about 2 s later
+    // and stays 4 s.
+    ASSERT_EQ(Run("--level 12 --at 49 --screenshot " + (dir / "result.png").string()), 0) << Read("err.txt");
+    EXPECT_TRUE(std::filesystem::exists(dir / "result.png"));
+    std::filesystem::remove_all(dir / "data");
+    EXPECT_EQ(Run("--level 12 --at 60 --screenshot " + (dir / "late.png").string()), 1);
+    EXPECT_NE(Read("err.txt").find("result window closed before the asked time"), std::string::npos)
+        << Read("err.txt");
+}
+
 TEST_F(ScreenshotFlag, AFileThatCannotBeWrittenFailsWithOneClearLine) {
     EXPECT_EQ(Run("--screenshot " + (dir / "no" / "such" / "dir" / "shot.png").string()), 1);
     std::string err = Read("err.txt");

@@ -405,6 +405,9 @@ TEST_F(HudTest, TheAutoConfirmAnswerHidesTheButtonOrTakesTheOffMarkAway) {
 
 TEST_F(HudTest, BarsAndLabelsLetTapsThroughWhileTheButtonsTakeThem) {
     ASSERT_TRUE(Load());
+    // The start banner covers the screen while it plays; the HUD is what stays.
+    ASSERT_TRUE(Dialog::CheckDialogShowing("BattleStartDialog"));
+    ASSERT_TRUE(RunUntil([] { return !Dialog::HasDialogShowing(); }, 5));
     auto centre = [](engine::Component* c) {
         return engine::RectTransformUtility::ScreenCenter(engine::RectTransform::Of(c->gameObject()));
     };
