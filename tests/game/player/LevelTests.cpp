@@ -33,6 +33,8 @@ protected:
         mgr().EvtLevelChange.Subscribe([this](int level) { events.push_back(level); });
     }
     void TearDown() override {
+        // The listener holds this fixture; later suites of the same process must not reach it.
+        mgr().EvtLevelChange.Clear();
         testutil::Unbind<Table<LevelDataModel>>();
         TempDataDir::TearDown();
     }
@@ -158,6 +160,8 @@ protected:
         CurrencyManager::Instance().EvtPointsChange.Clear();
     }
     void TearDown() override {
+        mgr().EvtExpChange.Clear();
+        CurrencyManager::Instance().EvtPointsChange.Clear();
         testutil::Unbind<Table<PlayerExpModel>>();
         TempDataDir::TearDown();
     }
