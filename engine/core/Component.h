@@ -28,6 +28,10 @@ public:
     template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <typename T> T* GetComponentInParent() const;
 
+    // Called by the template layer once the authored fields of an instantiated component are set (before
+    // any creation callback), for components whose fields stand for more state than themselves.
+    virtual void OnFieldsLoaded() {}
+
 protected:
     friend class GameObject;
     friend class World;

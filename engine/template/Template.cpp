@@ -498,6 +498,10 @@ std::vector<GameObject*> Template::Build(Scene* scene, Transform* parent, bool w
                     f.apply(self, scope);
                 }
             }
+        // Parents first (the nodes are in tree order), so each sees its parent's loaded state.
+        for (auto& made : components)
+            for (Component* c : made)
+                c->OnFieldsLoaded();
         std::vector<GameObject*> roots;
         for (int r : impl_->roots) {
             GameObject* root = objects[static_cast<size_t>(r)];

@@ -50,6 +50,10 @@ void RectTransform::WritePosition() const {
     hasWritten_ = true;
 }
 
+void RectTransform::OnFieldsLoaded() {
+    WritePosition();
+}
+
 void RectTransform::Sync() const {
     Transform* t = transform();
     if (!t)

@@ -29,6 +29,10 @@ public:
     // The object's rect transform, added when it has none.
     static RectTransform* Of(GameObject* gameObject);
 
+    // The authored rectangle is put on the Transform at once, so a move of the Transform before the first
+    // layout (a tween on an object that starts hidden) is taken back into anchoredPosition, not undone.
+    void OnFieldsLoaded() override;
+
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 v);
     Vector2 anchorMax() const { return anchorMax_; }

@@ -75,3 +75,27 @@ TEST_F(UiTemplateTest, UnknownWidgetValuesAreReportedAtLoad) {
     EXPECT_FALSE(tpl);
     EXPECT_NE(Template::LastError().find("Round"), std::string::npos) << Template::LastError();
 }
+
+TEST_F(UiTemplateTest, ATweenMovingAnObjectThatWasNeverLaidOutIsKeptWhenItIsLaidOut) {
+    RegisterUiTypes(TypeRegistry::Instance());
+    // A sword of a banner: authored inactive, moved by its Transform before the layout ever saw it.
+    auto tpl = Template::Parse("Dialogs/Banner", R"({
+      "name": "Banner",
+      "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+      "children": [{"name": "Sword", "active": false, "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                                             "anchoredPosition": [-640, 640], "sizeDelta": [100, 100]}}]}]
+    })");
+    ASSERT_TRUE(tpl) << Template::LastError();
+    GameObject* root = tpl->Instantiate();
+    Transform* sword = root->transform()->Find("Sword");
+    ASSERT_NE(sword, nullptr);
+    auto* rt = sword->gameObject()->GetComponent<RectTransform>();
+    const Vector3 authored = sword->localPosition();
+    sword->SetLocalPosition(authored + Vector3(600, -600, 0));
+    sword->gameObject()->SetActive(true);
+    world.Step(World::kFixedStep);
+    UiDrawList::Collect(world);
+    EXPECT_EQ(rt->anchoredPosition(), Vector2(-40, 40));
+    EXPECT_FLOAT_EQ(sword->localPosition().x, authored.x + 600);
+}
