@@ -11,10 +11,13 @@
 #include "engine/core/World.h"
 #include "engine/host/Host.h"
 #include "engine/io/TempDataDir.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/app/AppEvent.h"
 #include "game/app/MultiValue.h"
 #include "game/app/Reg.h"
 #include "game/platform/AndroidAPI.h"
+#include "game/platform/IapRow.h"
 #include "game/platform/PayableUnit.h"
 #include "game/platform/PaymentController.h"
 #include "game/player/CurrencyManager.h"
@@ -80,6 +83,7 @@ protected:
 
     std::unique_ptr<engine::World> world;
     std::vector<std::string> purchases, toasts, realTime, plain;
+    std::string storePrice;
     std::vector<PaymentValue> succeeded, failed;
     // Records what the payment events carry; a foreign payload is recorded as nothing.
     static void Keep(std::vector<PaymentValue>& into, AppEvent& e) {
@@ -271,4 +275,28 @@ TEST(PayableUnitTest, CreateAndProductIds) {
     EXPECT_TRUE(PayableUnit::Equals(unit, PayableUnit::Create("gem_20", 0, 0, PayableType::Coins)));
     EXPECT_FALSE(PayableUnit::Equals(unit, PayableUnit::Create("GEM_20", 19.99f, 1100, PayableType::Gems)));
     EXPECT_FALSE(PayableUnit::Create("No_Ads", 0, 0, PayableType::Gems).IsNoAdUnit());
+}
+
+TEST_F(PaymentControllerTest, AStoreRowShowsThePackAndBuysIt) {
+    Host::RegisterCall(AndroidAPI::ClassName(AndroidAPI::MAIN_ACTIVITY), AndroidAPI::Method::GET_SKU_PRICE,
+                       [this](const HostArgs&) { return HostValue{storePrice}; });
+    engine::GameObject* rowObject = world->CreateGameObject("IapRow");
+    auto* row = rowObject->AddComponent<IapRow>();
+    row->coinsText = world->CreateGameObject("Coins")->AddComponent<engine::Text>();
+    row->priceText = world->CreateGameObject("Price")->AddComponent<engine::Text>();
+    auto* button = world->CreateGameObject("Buy")->AddComponent<engine::Button>();
+    row->purchaseButton = button;
+    row->Awake(); // the template would have set the fields before creation
+
+    row->Fill(PayableUnit::Create("gem_20", 19.99f, 1100, PayableType::Gems));
+    EXPECT_EQ(row->coinsText->text(), "1,100  Coins");
+    EXPECT_EQ(row->priceText->text(), "$19.99"); // the store gave no price
+    storePrice = "EUR 21.99";
+    row->Fill(PayableUnit::Create("gem_20", 19.99f, 1100, PayableType::Gems));
+    EXPECT_EQ(row->priceText->text(), "EUR 21.99");
+
+    button->onClick.Invoke();
+    EXPECT_EQ(purchases, (std::vector<std::string>{"gem_20|0"}));
+    Answer("PaymentSuccess", "gem_20");
+    EXPECT_EQ(Diamonds(), 1120);
 }
