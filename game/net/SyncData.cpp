@@ -8,10 +8,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/template/TypeRegistry.h"
 #include "game/app/Reg.h"
 #include "game/net/ApiSynctime.h"
 
 namespace {
+
+// Authored by name in the run-long templates, so the host's answer finds an object called "SyncData".
+const bool kRegistered = (engine::RegisterComponent<SyncData>("SyncData"), true);
 
 std::function<double()>& StopwatchClock() {
     static std::function<double()> clock;
@@ -42,6 +46,7 @@ void SyncData::ResetSync() {
 }
 
 void SyncData::Start() {
+    (void)kRegistered;
     SyncServerTime();
 }
 
