@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/log/Log.h"
+#include "game/util/TimeUtil.h"
 
 namespace PrefEncoding {
 
@@ -83,6 +84,9 @@ std::optional<TimePoint> ParseTime(const std::string& text) {
 }
 
 TimePoint ServerNow() {
+    // The synchronised server time once there is one, so a changed device clock cannot fool stored dates.
+    if (Foundation::TimeUtil::HasServerTimestampSource())
+        return TimePoint{std::chrono::seconds{Foundation::TimeUtil::GetServerTimestamp()}};
     return std::chrono::system_clock::now();
 }
 

@@ -64,6 +64,10 @@ void TimeUtil::SetServerTimestampSource(std::function<int32_t()> source) {
     ServerSource() = std::move(source);
 }
 
+bool TimeUtil::HasServerTimestampSource() {
+    return static_cast<bool>(ServerSource());
+}
+
 LocalDateTime TimeUtil::UnixTimeStampToDateTime(int64_t t) {
     // The zone's offset at that very moment (daylight saving included).
     std::tm local = LocalTm(t);

@@ -24,6 +24,8 @@ public:
     static int32_t GetServerTimestamp();
     // An empty function restores the device clock.
     static void SetServerTimestampSource(std::function<int32_t()> source);
+    // Whether a synchronised server time is plugged in (otherwise the device clock answers).
+    static bool HasServerTimestampSource();
 
     static LocalDateTime UnixTimeStampToDateTime(int64_t t);
     static UtcDateTime UnixTimeStampToDateTimeUTC(int64_t t);

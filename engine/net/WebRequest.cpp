@@ -1,0 +1,283 @@
+#include "engine/net/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+// The one transfer stack of the process. libcurl is set up on first use and kept for the whole run.
+CURLM* Multi() {
+    static CURLM* multi = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return curl_multi_init();
+    }();
+    return multi;
+}
+
+// Requests in flight, so a completion whose request was destroyed by an earlier callback is skipped.
+std::unordered_set<WebRequest*>& Live() {
+    static std::unordered_set<WebRequest*> live;
+    return live;
+}
+
+// Requests that failed before reaching the network; their callback runs at the next poll like any other.
+std::vector<WebRequest*>& FailedEarly() {
+    static std::vector<WebRequest*> failed;
+    return failed;
+}
+
+// Finished requests whose callback has not run yet.
+std::unordered_set<WebRequest*>& Completing() {
+    static std::unordered_set<WebRequest*> completing;
+    return completing;
+}
+
+// The world that currently polls for us. Cleared by the guard when that world drops its systems, so a new
+// world made at the same address is still attached.
+struct Attachment {
+    World* world = nullptr;
+};
+Attachment& Attached() {
+    static Attachment a;
+    return a;
+}
+struct AttachGuard {
+    World* world;
+    ~AttachGuard() {
+        if (Attached().world == world)
+            Attached().world = nullptr;
+    }
+};
+
+bool HasLineBreak(const std::string& s) {
+    return s.find_first_of("\r\n") != std::string::npos;
+}
+
+bool SameField(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+struct WebRequest::Transfer {
+    WebRequest* owner = nullptr;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    curl_mime* mime = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    bool tooLarge = false;
+
+    ~Transfer() {
+        if (easy) {
+            curl_multi_remove_handle(Multi(), easy);
+            curl_easy_cleanup(easy);
+        }
+        if (mime)
+            curl_mime_free(mime);
+        if (headers)
+            curl_slist_free_all(headers);
+    }
+
+    static size_t Write(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        size_t n = size * count;
+        if (t->owner->response_.size() + n > kMaxResponseBytes) {
+            t->tooLarge = true;
+            return 0; // makes the transfer fail with a write error
+        }
+        t->owner->response_.append(data, n);
+        return n;
+    }
+};
+
+WebRequest::WebRequest(WebMethod method, std::string url) : method_(method), url_(std::move(url)) {}
+
+WebRequest::~WebRequest() {
+    Live().erase(this);
+    Completing().erase(this);
+}
+
+void WebRequest::SetRequestHeader(const std::string& field, const std::string& value) {
+    if (field.empty() || HasLineBreak(field) || HasLineBreak(value) || field.find(':') != std::string::npos)
+        throw std::invalid_argument("invalid request header field or value");
+    for (auto& h : headers_)
+        if (SameField(h.first, field)) {
+            h.second = value;
+            return;
+        }
+    headers_.emplace_back(field, value);
+}
+
+void WebRequest::Send() {
+    if (sent_)
+        throw std::logic_error("web request already sent");
+    sent_ = true;
+    if (World* w = World::Current())
+        Attach(*w);
+
+    transfer_ = std::make_unique<Transfer>();
+    Transfer& t = *transfer_;
+    t.owner = this;
+    t.easy = curl_easy_init();
+    if (!t.easy) {
+        FailEarly("Cannot create request");
+        return;
+    }
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, static_cast<void*>(this));
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout() * 1000.0));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::Write);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, static_cast<void*>(&t));
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+
+    switch (method_) {
+    case WebMethod::Get:
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        break;
+    case WebMethod::Post:
+    case WebMethod::Put:
+        if (method_ == WebMethod::Post && !form_.empty()) {
+            t.mime = curl_mime_init(e);
+            for (const auto& s : form_) {
+                curl_mimepart* part = curl_mime_addpart(t.mime);
+                curl_mime_name(part, s.name.c_str());
+                curl_mime_data(part, s.data.data(), s.data.size());
+                if (!s.fileName.empty())
+                    curl_mime_filename(part, s.fileName.c_str());
+                if (!s.contentType.empty())
+                    curl_mime_type(part, s.contentType.c_str());
+            }
+            curl_easy_setopt(e, CURLOPT_MIMEPOST, t.mime);
+        } else {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, body_.data());
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+            if (method_ == WebMethod::Put)
+                curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
+        }
+        break;
+    }
+
+    // No "Expect: 100-continue" round trip: it only delays small bodies.
+    t.headers = curl_slist_append(t.headers, "Expect:");
+    for (const auto& [field, value] : headers_)
+        t.headers = curl_slist_append(t.headers, (field + ": " + value).c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+
+    if (curl_multi_add_handle(Multi(), e) != CURLM_OK) {
+        FailEarly("Cannot start request");
+        return;
+    }
+    Live().insert(this);
+}
+
+void WebRequest::Abort() {
+    if (!sent_ || isDone())
+        return;
+    Live().erase(this);
+    transfer_.reset();
+    result_ = Result::ConnectionError;
+    error_ = "Request aborted";
+}
+
+void WebRequest::FailEarly(std::string error) {
+    Finish(Result::ConnectionError, 0, std::move(error));
+    Completing().insert(this);
+    FailedEarly().push_back(this);
+}
+
+void WebRequest::Finish(Result result, long code, std::string error) {
+    Live().erase(this);
+    result_ = result;
+    responseCode_ = code;
+    error_ = std::move(error);
+    transfer_.reset();
+}
+
+void WebRequest::PollAll() {
+    std::vector<WebRequest*> finished = std::move(FailedEarly());
+    FailedEarly().clear();
+    if (Live().empty() && finished.empty())
+        return;
+    int running = 0;
+    curl_multi_perform(Multi(), &running);
+
+    struct Done {
+        WebRequest* request;
+        CURLcode code;
+    };
+    std::vector<Done> done;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(Multi(), &left)) {
+        if (msg->msg != CURLMSG_DONE)
+            continue;
+        char* priv = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+        done.push_back({reinterpret_cast<WebRequest*>(priv), msg->data.result});
+    }
+
+    // Settle every finished request first, then run callbacks: a callback may destroy other requests.
+    for (const Done& d : done) {
+        WebRequest* r = d.request;
+        if (!r || !Live().count(r))
+            continue;
+        long status = 0;
+        curl_easy_getinfo(r->transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
+        if (d.code != CURLE_OK) {
+            std::string text = r->transfer_->tooLarge         ? std::string("Response too large")
+                               : r->transfer_->errorBuffer[0] ? std::string(r->transfer_->errorBuffer)
+                                                              : std::string(curl_easy_strerror(d.code));
+            r->Finish(Result::ConnectionError, status, std::move(text));
+        } else if (status >= 400) {
+            r->Finish(Result::ProtocolError, status, "HTTP " + std::to_string(status));
+        } else {
+            r->Finish(Result::Success, status, {});
+        }
+        finished.push_back(r);
+    }
+    Completing().insert(finished.begin(), finished.end());
+    for (WebRequest* r : finished) {
+        if (!Completing().erase(r))
+            continue; // destroyed by an earlier callback
+        auto cb = r->onComplete_;
+        if (cb) {
+            try {
+                cb();
+            } catch (const std::exception& ex) {
+                Log::Error(std::string("web request callback failed: ") + ex.what());
+            } catch (...) {
+                Log::Error("web request callback failed");
+            }
+        }
+    }
+}
+
+size_t WebRequest::InFlightCount() {
+    return Live().size();
+}
+
+void WebRequest::Attach(World& world) {
+    if (Attached().world == &world)
+        return;
+    Attached().world = &world;
+    auto guard = std::make_shared<AttachGuard>(AttachGuard{&world});
+    world.AddSystem(FramePhase::Input, [guard] { PollAll(); });
+}
+
+} // namespace engine
