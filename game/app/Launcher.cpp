@@ -57,6 +57,8 @@ void Launcher::RunStartup() {
 
 void Launcher::CheckSafe() {
     Step("CheckSafe");
+    // Binds the host's classes: until then every host call (analytics, store, toasts, time) does nothing.
+    Core::Reg::PlatformAPI().Initialize();
 }
 
 void Launcher::BingTable() {

@@ -6,16 +6,20 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/host/Host.h"
 #include "engine/io/TempDataDir.h"
 #include "engine/log/Log.h"
 #include "game/app/Boot.h"
 #include "game/app/DebugCommand.h"
 #include "game/app/DontDestroyLoader.h"
 #include "game/app/Launcher.h"
+#include "game/app/Reg.h"
 #include "game/app/TimerMono.h"
 #include "game/data/LevelDataModel.h"
 #include "game/data/SoldierModel.h"
 #include "game/data/Table.h"
+#include "game/net/SyncData.h"
+#include "game/platform/AndroidAPI.h"
 
 using Tessel::DebugConsole::DC;
 
@@ -93,4 +97,27 @@ TEST_F(LauncherTest, RunLongObjectsAreMadeOnceAndSurviveSceneChanges) {
     world.Step(engine::World::kFixedStep);
     EXPECT_EQ(world.FindObjectsOfType<TimerMono>().size(), 1u)
         << "loading the scene again makes nothing more";
+}
+
+TEST_F(LauncherTest, TheServerClockLivesForTheWholeRunAndHearsTheHostsTime) {
+    SyncData::ResetSync();
+    // A host that answers the time request at once, by message to the clock's object.
+    engine::Host::SetMessageDelivery(&engine::Host::DeliverToCurrentWorld);
+    engine::Host::RegisterCall(AndroidAPI::ClassName(AndroidAPI::MAIN_ACTIVITY),
+                               AndroidAPI::Method::SYNC_TIMESTAMP, [](const engine::HostArgs&) {
+                                   engine::Host::SendMessage(SyncData::kObjectName, SyncData::kSyncedMethod,
+                                                             "1700000000");
+                                   return engine::HostValue{};
+                               });
+    engine::World world;
+    Boot::CreateStartScene(world);
+    for (int i = 0; i < 3; ++i)
+        world.Step(engine::World::kFixedStep);
+    engine::GameObject* clock = world.Find(SyncData::kObjectName);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->scene(), world.persistentScene());
+    EXPECT_EQ(SyncData::syncedTimestamp, 1700000000);
+    engine::Host::Reset();
+    Core::Reg::PlatformAPI().Initialize();
+    SyncData::ResetSync();
 }
