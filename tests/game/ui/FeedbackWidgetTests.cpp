@@ -24,8 +24,11 @@
 #include "game/player/GameOptions.h"
 #include "game/ui/AutoDestroy.h"
 #include "game/ui/ButtonDownEffect.h"
+#include "game/ui/ClickableListItem.h"
 #include "game/ui/CoinCollectionAnim.h"
 #include "game/ui/HurtFlashEffect.h"
+#include "game/ui/OneDirectionScrollRect.h"
+#include "game/ui/ScrollViewNevigation.h"
 #include "game/ui/ShakeUp.h"
 #include "game/ui/SliderEasing.h"
 #include "game/ui/SwipeLight.h"
@@ -422,6 +425,65 @@ TEST_F(FeedbackTest, AutoDestroyCountsFromEachEnabling) {
     EXPECT_TRUE(ref);
     Run(0.2);
     EXPECT_FALSE(ref) << "destroyed one second after it was enabled again";
+}
+
+// --- Authoring ---
+
+TEST_F(FeedbackUiTest, ScreensAuthorTheWidgetsInTemplates) {
+    auto screen = Template::Parse("Prefabs/TestScreen", R"({"name": "Screen", "components": [
+        {"type": "RectTransform", "fields": {"sizeDelta": [1000, 1000]}}], "children": [
+      {"name": "Button", "scale": [2, 2, 2], "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Button"},
+        {"type": "ButtonDownEffect", "fields": {"isZoomIn": true, "isPlaySound": false, "zoomInScale": [1.2, 1.2, 1]}}]},
+      {"name": "Bar", "components": [{"type": "RectTransform"},
+        {"type": "SliderEasing", "fields": {"maxValue": 10, "value": 4, "fillRect": {"ref": "Bar/Area/Fill", "component": "RectTransform"}}}],
+       "children": [{"name": "Area", "components": [{"type": "RectTransform"}], "children": [
+         {"name": "Trail", "components": [{"type": "RectTransform"}]},
+         {"name": "Fill", "components": [{"type": "RectTransform"}]}]}]},
+      {"name": "List", "components": [{"type": "RectTransform"},
+        {"type": "OneDirectionScrollRect", "fields": {"horizontal": false, "content": {"ref": "List/Rows", "component": "RectTransform"}}},
+        {"type": "ScrollViewNevigation"}],
+       "children": [{"name": "Rows", "components": [{"type": "RectTransform"}, {"type": "ClickableListItem"}]}]},
+      {"name": "Unit", "components": [{"type": "SpriteRenderer"},
+        {"type": "HurtFlashEffect", "fields": {"flashCount": 5, "flashColor": [1, 0, 0, 1], "interval": 0.05}}]},
+      {"name": "Arrow", "components": [{"type": "ShakeUp"}, {"type": "SwipeLight"}]}
+    ]})");
+    ASSERT_TRUE(screen) << Template::LastError();
+    GameObject* root = screen->Instantiate(canvas->transform());
+    ASSERT_NE(root, nullptr) << Template::LastError();
+    auto find = [&](const std::string& name) { return root->transform()->Find(name)->gameObject(); };
+
+    auto* press = find("Button")->GetComponent<ButtonDownEffect>();
+    ASSERT_NE(press, nullptr);
+    EXPECT_TRUE(press->isZoomIn);
+    EXPECT_FALSE(press->isPlaySound);
+    EXPECT_EQ(press->zoomInScale, Vector3(1.2f, 1.2f, 1));
+    EXPECT_EQ(press->RestScale(), Vector3(2, 2, 2)) << "the rest scale is the authored one";
+
+    auto* bar = find("Bar")->GetComponent<SliderEasing>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->maxValue(), 10);
+    ASSERT_NE(bar->TrailingFill(), nullptr);
+    EXPECT_EQ(bar->TrailingFill()->gameObject()->name(), "Trail");
+
+    auto* list = find("List")->GetComponent<OneDirectionScrollRect>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->horizontal()) << "the scroll view's own fields are authored too";
+    ASSERT_NE(list->content(), nullptr);
+    auto* nav = find("List")->GetComponent<ScrollViewNevigation>();
+    ASSERT_NE(nav, nullptr);
+    EXPECT_EQ(nav->scrollRect.get(), list);
+    EXPECT_EQ(nav->content.get(), list->content());
+    EXPECT_NE(find("List/Rows")->GetComponent<ClickableListItem>(), nullptr);
+
+    auto* flash = find("Unit")->GetComponent<HurtFlashEffect>();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->flashCount, 5);
+    EXPECT_EQ(flash->flashColor, Color(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(flash->interval, 0.05f);
+    EXPECT_NE(flash->meshRenderer.get(), nullptr);
+    EXPECT_NE(find("Arrow")->GetComponent<ShakeUp>(), nullptr);
+    EXPECT_NE(find("Arrow")->GetComponent<SwipeLight>(), nullptr);
 }
 
 } // namespace

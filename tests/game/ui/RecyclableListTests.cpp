@@ -197,6 +197,12 @@ TEST_F(RecyclableListTest, ShortListsAndNewDataKeepPlaceholdersInStep) {
     EXPECT_EQ(placed[0]->shown, 7) << "row objects are set up from the new data";
     EXPECT_EQ(list->listItemPlaceholders.size(), 8u) << "placeholders are reused, then added";
     EXPECT_LE(list->listItemPool->poolObjects.size(), 5u) << "row objects from before are reused";
+
+    // Data changed in place shows after a refresh, on the rows that hold objects.
+    list->dataObjects[1] = 99;
+    EXPECT_EQ(placed[1]->shown, 8);
+    list->Refresh();
+    EXPECT_EQ(placed[1]->shown, 99);
 }
 
 TEST_F(RecyclableListTest, ResettingWhileScrolledStillFillsTheView) {
