@@ -18,7 +18,9 @@ void SliderEasing::Reflect(engine::TypeBuilder<SliderEasing>& t) {
 void SliderEasing::OnEnable() {
     Slider::OnEnable();
     FindTrailingFill();
-    DrawTrailing(trailingValue_);
+    // A bar shown with no change under way starts with the trailing fill at its value, so the first drop
+    // slides down from there instead of rising from empty.
+    DrawTrailing(tween_.IsPlaying() ? trailingValue_ : normalizedValue());
 }
 
 void SliderEasing::OnDestroy() {

@@ -465,6 +465,7 @@ TEST_F(FeedbackUiTest, ScreensAuthorTheWidgetsInTemplates) {
     EXPECT_FLOAT_EQ(bar->maxValue(), 10);
     ASSERT_NE(bar->TrailingFill(), nullptr);
     EXPECT_EQ(bar->TrailingFill()->gameObject()->name(), "Trail");
+    EXPECT_FLOAT_EQ(bar->TrailingValue(), 0.4f) << "a bar starts with its trailing fill at its value";
 
     auto* list = find("List")->GetComponent<OneDirectionScrollRect>();
     ASSERT_NE(list, nullptr);
