@@ -5,23 +5,31 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include "desktop/StoreConfirmDialog.h"
 #include "engine/core/Application.h"
 #include "engine/host/Host.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Settings.h"
+#include "engine/ui/EventSystem.h"
 #include "game/platform/AndroidAPI.h"
+#include "game/platform/AndroidAdBridge.h"
 #include "game/platform/ByteShiftCodec.h"
+#include "game/platform/PaymentController.h"
 #include "game/util/CorvelUtil.h"
 
 namespace desktop {
@@ -171,12 +179,154 @@ void DesktopHost::Uninstall() {
 
 // --- store ---
 
+// The receivers the answers go to are the game's own.
+static_assert(std::string_view(DesktopHost::AD_BRIDGE_OBJECT) == AndroidAdBridge::OBJECT_NAME);
+static_assert(std::string_view(DesktopHost::PAYMENT_SUCCESS_METHOD) == PaymentController::PAYMENT_SUCCESS);
+static_assert(std::string_view(DesktopHost::PAYMENT_FAILURE_METHOD) == PaymentController::PAYMENT_FAILURE);
+
+namespace {
+
+// The desktop store's products: the game's diamond packs and the remove-ads pack, at the prices a player
+// would see in a phone's store.
+constexpr DesktopHost::StoreProduct kCatalogue[] = {
+    {"gem_5", "250 Diamonds", "$4.99"},     {"gem_10", "500 Diamonds", "$9.99"},
+    {"gem_20", "1,100 Diamonds", "$19.99"}, {"gem_50", "3,000 Diamonds", "$49.99"},
+    {"gem_70", "4,500 Diamonds", "$69.99"}, {"gem_100", "6,500 Diamonds", "$99.99"},
+    {"no_ads", "Remove Ads", "$2.99"},
+};
+
+void AnswerPurchase(const std::string& sku, bool bought) {
+    Host::SendMessage(DesktopHost::PAYMENT_OBJECT,
+                      bought ? DesktopHost::PAYMENT_SUCCESS_METHOD : DesktopHost::PAYMENT_FAILURE_METHOD,
+                      sku);
+}
+
+// A window the player can click in: SDL's video is up on a real display, not the offscreen renderer.
+bool HasInteractiveWindow() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) == "offscreen" || std::string(driver) == "dummy")
+        return false;
+    return engine::EventSystem::current() != nullptr;
+}
+
+const char* StoreModeName(DesktopHost::StoreMode mode) {
+    switch (mode) {
+    case DesktopHost::StoreMode::Ask:
+        return "ask";
+    case DesktopHost::StoreMode::Approve:
+        return "approve";
+    case DesktopHost::StoreMode::Decline:
+        return "decline";
+    case DesktopHost::StoreMode::Auto:
+        break;
+    }
+    return "auto";
+}
+
+} // namespace
+
+const DesktopHost::StoreProduct* DesktopHost::FindProduct(const std::string& sku) {
+    for (const StoreProduct& product : kCatalogue)
+        if (sku == product.sku)
+            return &product;
+    return nullptr;
+}
+
+std::optional<DesktopHost::StoreMode> DesktopHost::ParseStoreMode(const std::string& text) {
+    if (text == "ask")
+        return StoreMode::Ask;
+    if (text == "approve")
+        return StoreMode::Approve;
+    if (text == "decline")
+        return StoreMode::Decline;
+    return std::nullopt;
+}
+
+std::optional<DesktopHost::StoreMode> DesktopHost::StoreModeSetting() const {
+    if (const char* env = std::getenv(STORE_MODE_ENV); env && *env) {
+        if (auto mode = ParseStoreMode(env))
+            return mode;
+        engine::Log::Warn(std::string(STORE_MODE_ENV) + "=" + env +
+                          " is not ask, approve or decline; it is ignored");
+    }
+    if (dataDir_.empty())
+        return std::nullopt;
+    // Read only: the settings class owns the file, moves a broken one aside and keeps unknown members.
+    auto read = engine::AtomicFile::Read(PathOf(engine::Settings::FileName));
+    if (!read.ok())
+        return std::nullopt;
+    json root = json::parse(read.text, nullptr, false);
+    if (root.is_discarded() || !root.is_object())
+        return std::nullopt;
+    auto it = root.find(STORE_MODE_SETTING);
+    if (it == root.end())
+        return std::nullopt;
+    auto mode = it->is_string() ? ParseStoreMode(it->get<std::string>()) : std::nullopt;
+    if (!mode)
+        engine::Log::Warn(std::string("settings member ") + STORE_MODE_SETTING +
+                          " is not \"ask\", \"approve\" or \"decline\"; it is ignored");
+    return mode;
+}
+
+DesktopHost::StoreMode DesktopHost::ResolveStoreMode() const {
+    if (storeMode_ != StoreMode::Auto)
+        return storeMode_;
+    if (auto mode = StoreModeSetting())
+        return *mode;
+    return HasInteractiveWindow() ? StoreMode::Ask : StoreMode::Decline;
+}
+
+StoreConfirmDialog* DesktopHost::PendingConfirmation() const {
+    StoreConfirmDialog* dialog = pendingConfirmation_.get();
+    if (!dialog || !dialog->gameObject() || dialog->gameObject()->IsDestroying() || dialog->Answered())
+        return nullptr;
+    return dialog;
+}
+
 void DesktopHost::BuyCredits(const std::string& sku, const std::string& verifyIap) {
+    // A newer purchase replaces the one waiting for the player, as the purchase controller does.
+    if (StoreConfirmDialog* waiting = PendingConfirmation())
+        waiting->Close();
+    pendingConfirmation_ = nullptr;
+
+    const StoreProduct* product = FindProduct(sku);
+    if (!product) {
+        engine::Log::Warn("purchase of " + sku + " declined: the desktop store has no such product");
+        AnswerPurchase(sku, false);
+        return;
+    }
+    StoreMode mode = ResolveStoreMode();
+    if (mode == StoreMode::Ask) {
+        StoreConfirmDialogContext context;
+        context.sku = sku;
+        context.packText = product->packText;
+        context.priceText = product->priceText;
+        context.onAnswer = [sku](bool bought) {
+            engine::Log::Info("purchase of " + sku + (bought ? " bought" : " cancelled") + " by the player");
+            AnswerPurchase(sku, bought);
+        };
+        StoreConfirmDialog* dialog =
+            engine::EventSystem::current() ? StoreConfirmDialog::ShowDialog(std::move(context)) : nullptr;
+        if (dialog) {
+            pendingConfirmation_ = dialog;
+            return;
+        }
+        // Nobody could ever answer a dialog here.
+        mode = StoreMode::Decline;
+    }
+    if (mode == StoreMode::Approve) {
+        engine::Log::Info("purchase of " + sku + " (verify " + verifyIap + ") approved: desktop store mode " +
+                          StoreModeName(mode));
+        AnswerPurchase(sku, true);
+        return;
+    }
     engine::Log::Info("purchase of " + sku + " (verify " + verifyIap +
                       "): the store is not open on the desktop");
     ShowToast(STORE_CLOSED_TOAST);
     // The purchase controller matches the answer to the purchase in flight by its product id.
-    Host::SendMessage(PAYMENT_OBJECT, PAYMENT_FAILURE_METHOD, sku);
+    AnswerPurchase(sku, false);
 }
 
 bool DesktopHost::GetRemoveAdsUnlocked() const {
@@ -358,8 +508,25 @@ void DesktopHost::SaveState() const {
 
 // --- ads ---
 
-void DesktopHost::LoadAd(int) {}
-void DesktopHost::ShowAd(int) {}
+void DesktopHost::AnswerAdUnavailable(int viewId) {
+    if (!adsLogged_) {
+        engine::Log::Info("no ad network on this computer: every ad answers as failed");
+        adsLogged_ = true;
+    }
+    // A game that retries from its failure callback would otherwise loop inside this very call.
+    if (answeringAd_)
+        return;
+    answeringAd_ = true;
+    Host::SendMessage(AD_BRIDGE_OBJECT, AD_FAILURE_METHOD, std::to_string(viewId));
+    answeringAd_ = false;
+}
+
+void DesktopHost::LoadAd(int viewId) {
+    AnswerAdUnavailable(viewId);
+}
+void DesktopHost::ShowAd(int viewId) {
+    AnswerAdUnavailable(viewId);
+}
 bool DesktopHost::IsAdLoaded(int) const {
     return false;
 }

@@ -1,6 +1,11 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Object.h"
+
+class StoreConfirmDialog;
 
 namespace desktop {
 
@@ -17,7 +22,27 @@ public:
     static constexpr const char* SERVER_TIME_OBJECT = "SyncData";
     static constexpr const char* SERVER_TIME_METHOD = "OnTimestampSynced";
     static constexpr const char* PAYMENT_OBJECT = "PaymentController";
+    static constexpr const char* PAYMENT_SUCCESS_METHOD = "PaymentSuccess";
     static constexpr const char* PAYMENT_FAILURE_METHOD = "PaymentFailure";
+    static constexpr const char* AD_BRIDGE_OBJECT = "AndroidAdBridge";
+    static constexpr const char* AD_FAILURE_METHOD = "OnAdFailure";
+
+    // How the desktop store answers a purchase. "ask": a confirmation dialog with "Buy" and "Cancel";
+    // "approve": every purchase succeeds at once (scripted headless runs); "decline": every purchase fails.
+    // Chosen by the CASTLE_DESKTOP_STORE environment variable, else the "desktop_store" member of
+    // settings.json, else by what the run has: "ask" in a window, "decline" headless.
+    enum class StoreMode { Auto, Ask, Approve, Decline };
+    static constexpr const char* STORE_MODE_ENV = "CASTLE_DESKTOP_STORE";
+    static constexpr const char* STORE_MODE_SETTING = "desktop_store";
+
+    // One product of the desktop store's catalogue.
+    struct StoreProduct {
+        const char* sku;
+        const char* packText;
+        const char* priceText;
+    };
+    static const StoreProduct* FindProduct(const std::string& sku);
+    static std::optional<StoreMode> ParseStoreMode(const std::string& text);
 
     static constexpr const char* STORE_CLOSED_TOAST = "The store is not open on this computer yet.";
     static constexpr const char* RATE_US_TOAST = "Thank you for rating Castle Defence!";
@@ -32,8 +57,16 @@ public:
     void Install();
     void Uninstall();
 
-    // Store: until the local store exists, every purchase is answered as failed.
+    // Store: answers the purchase by the store mode (above) with a message to the purchase controller; a
+    // product the catalogue does not know fails at once.
     void BuyCredits(const std::string& sku, const std::string& verifyIap);
+    // Fixes the mode for this host, over the environment and the settings (StoreMode::Auto lets them
+    // decide again).
+    void SetStoreMode(StoreMode mode) { storeMode_ = mode; }
+    // The mode the next purchase gets; never Auto.
+    StoreMode ResolveStoreMode() const;
+    // The confirmation dialog waiting for the player, or null.
+    StoreConfirmDialog* PendingConfirmation() const;
     bool GetRemoveAdsUnlocked() const;
     std::string GetSkuPrice(const std::string& sku) const;
 
@@ -62,7 +95,8 @@ public:
     int IsNotificationOn() const;
     void SetIsNotificationOn(int isOn);
 
-    // Ads: a PC has no ad network, so nothing loads and nothing shows.
+    // Ads: a PC has no ad network. Loading or showing answers the ad bridge as an ad that failed
+    // (OnAdFailure with the view id), logged once per host; every query answers false.
     void LoadAd(int viewId);
     void ShowAd(int viewId);
     bool IsAdLoaded(int viewId) const;
@@ -79,6 +113,8 @@ private:
     void LoadState();
     void SaveState() const;
     std::string PathOf(const char* file) const;
+    std::optional<StoreMode> StoreModeSetting() const;
+    void AnswerAdUnavailable(int viewId);
 
     std::string dataDir_;
     std::vector<std::string> toasts_;
@@ -88,6 +124,10 @@ private:
     int rateUsCount_ = 0;
     int feedbackCount_ = 0;
     bool installed_ = false;
+    StoreMode storeMode_ = StoreMode::Auto;
+    engine::Ref<StoreConfirmDialog> pendingConfirmation_;
+    bool adsLogged_ = false;
+    bool answeringAd_ = false;
 };
 
 // Makes the process-wide desktop host for the persistent data directory, registers it, and routes host

@@ -28,11 +28,16 @@ GameObject* GameObject::Create(const std::string& name) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o;
+    // Asked for every behaviour in every frame phase; the walk up the parents is done once per epoch.
+    if (activeEpoch_ == hierarchyEpoch_)
+        return activeCached_;
+    bool active = true;
+    for (const GameObject* o = this; o && active;
          o = o->transform_->parent() ? o->transform_->parent()->gameObject() : nullptr)
-        if (!o->activeSelf_)
-            return false;
-    return true;
+        active = o->activeSelf_;
+    activeCached_ = active;
+    activeEpoch_ = hierarchyEpoch_;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
@@ -40,6 +45,7 @@ void GameObject::SetActive(bool active) {
         return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    HierarchyChanged();
     bool now = activeInHierarchy();
     if (was != now)
         PropagateActivation(now);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -104,6 +105,14 @@ private:
     // Delivers enable/disable (and first Awake) to this subtree after an activation change.
     void PropagateActivation(bool nowActive);
 
+public:
+    // Starts a new epoch of the hierarchy (after any change of activation or parents), so cached
+    // activeInHierarchy answers are recomputed.
+    static void HierarchyChanged() { ++hierarchyEpoch_; }
+
+private:
+    static inline uint64_t hierarchyEpoch_ = 1;
+
     World* world_;
     Scene* scene_;
     std::string name_;
@@ -111,6 +120,9 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroying_ = false;
+    // activeInHierarchy() as of hierarchyEpoch_: any activation or re-parenting anywhere starts a new epoch.
+    mutable uint64_t activeEpoch_ = 0;
+    mutable bool activeCached_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -75,12 +75,21 @@ void RoutineScheduler::Run(Entry& entry, Routine::Handle innermost) {
     entry.running = true;
     innermost.resume();
     entry.running = false;
+    if (entry.root.done() || entry.stopRequested)
+        reapPending_ = true;
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const std::unique_ptr<Entry>& e, uint64_t v) { return e->id < v; });
+    return it != entries_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     for (auto& e : entries_)
         if (e->id == handle.id)
             e->stopRequested = true;
+    reapPending_ = true;
     Reap();
 }
 
@@ -88,12 +97,14 @@ void RoutineScheduler::StopOwnedBy(ObjectId owner) {
     for (auto& e : entries_)
         if (e->ownerGiven && e->owner == owner)
             e->stopRequested = true;
+    reapPending_ = true;
     Reap();
 }
 
 void RoutineScheduler::StopAll() {
     for (auto& e : entries_)
         e->stopRequested = true;
+    reapPending_ = true;
     Reap();
 }
 
@@ -109,10 +120,19 @@ size_t RoutineScheduler::Count() const {
 }
 
 void RoutineScheduler::Reap() {
+    // Called after every start and stop: the walk is made only when something is there to reap.
+    if (!reapPending_)
+        return;
+    reapPending_ = false;
     // A routine that is running right now is destroyed once it suspends, never from inside itself.
     for (size_t i = 0; i < entries_.size();) {
         Entry& e = *entries_[i];
-        if (!e.running && (e.stopRequested || e.root.done())) {
+        if (e.stopRequested || e.root.done()) {
+            if (e.running) {
+                reapPending_ = true;
+                ++i;
+                continue;
+            }
             Routine::Handle root = e.root;
             entries_.erase(entries_.begin() + static_cast<long>(i));
             root.destroy(); // destroys nested routines with it
@@ -128,14 +148,15 @@ void RoutineScheduler::ResumeTimed(double scaledTime, double realTime, uint64_t 
     for (auto& e : entries_)
         ids.push_back(e->id);
     for (uint64_t id : ids) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->id == id; });
-        if (it == entries_.end())
+        Entry* found = Find(id);
+        if (!found)
             continue;
-        Entry& e = **it;
+        Entry& e = *found;
         if (e.stopRequested || e.root.done())
             continue;
         if (e.ownerGiven && !Object::Resolve(e.owner)) {
             e.stopRequested = true;
+            reapPending_ = true;
             continue;
         }
         Routine::Handle h = Innermost(e.root);
@@ -165,10 +186,10 @@ void RoutineScheduler::ResumeEndOfFrame(uint64_t frame) {
     for (auto& e : entries_)
         ids.push_back(e->id);
     for (uint64_t id : ids) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->id == id; });
-        if (it == entries_.end())
+        Entry* found = Find(id);
+        if (!found)
             continue;
-        Entry& e = **it;
+        Entry& e = *found;
         if (e.stopRequested || e.root.done())
             continue;
         Routine::Handle h = Innermost(e.root);

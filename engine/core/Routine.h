@@ -143,10 +143,14 @@ private:
     };
     void Run(Entry& entry, Routine::Handle innermost);
     void Reap();
+    // The entry with this id (entries stay in rising id order), or null once it is gone.
+    Entry* Find(uint64_t id);
     static Routine::Handle Innermost(Routine::Handle root);
 
     std::vector<std::unique_ptr<Entry>> entries_;
     uint64_t nextId_ = 1;
+    // Some entry has finished or was asked to stop since the last reaping.
+    bool reapPending_ = false;
 };
 
 } // namespace engine

@@ -63,6 +63,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         s.erase(std::remove(s.begin(), s.end(), this), s.end());
     }
     parent_ = parent;
+    GameObject::HierarchyChanged();
     if (parent_) {
         parent_->children_.push_back(this);
         // A child lives in its parent's scene.

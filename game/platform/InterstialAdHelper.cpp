@@ -1,0 +1,5 @@
+#include "game/platform/InterstialAdHelper.h"
+
+bool InterstialAdHelper::ShowAd(engine::Behaviour*) {
+    return false;
+}
