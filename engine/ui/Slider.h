@@ -44,9 +44,12 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
 
+protected:
+    // Every value change goes through here; a derived slider may add to what a change shows.
+    virtual void Set(float v, bool notify);
+
 private:
     float ClampValue(float v) const;
-    void Set(float v, bool notify);
     void UpdateVisuals();
     void UpdateDrag(const PointerEventData& e);
     bool Reversed() const {
