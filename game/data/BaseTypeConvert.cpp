@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/data/ConvertRegistry.h"
+#include "game/util/Utils.h"
 
 namespace CsvHandle {
 
@@ -75,18 +76,9 @@ template <typename F> F ParseFloating(const std::string& text, std::string_view 
     return value;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 std::any ParseEnum(const TypeRegistry::EnumInfo& info, const std::string& text) {
     for (const auto& entry : info.entries)
-        if (EqualsIgnoreCase(entry.name, text))
+        if (Utils::EqualsIgnoreCase(entry.name, text))
             return info.box(entry.value);
     std::string_view s = text;
     if (!s.empty() && (s.front() == '+' || s.front() == '-'))
@@ -129,9 +121,9 @@ std::any BaseTypeConvert::Parse(std::type_index t, const std::string& s) {
     if (t == typeid(long double))
         return ParseFloating<long double>(s, "a decimal");
     if (t == typeid(bool)) {
-        if (EqualsIgnoreCase(s, "true"))
+        if (Utils::EqualsIgnoreCase(s, "true"))
             return true;
-        if (EqualsIgnoreCase(s, "false"))
+        if (Utils::EqualsIgnoreCase(s, "false"))
             return false;
         Fail(s, "True or False");
     }

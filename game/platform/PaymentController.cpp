@@ -28,15 +28,6 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // The payload of a payment event, or none when someone dispatched the type with another value.
 std::optional<PaymentValue> PaymentOf(const AppEvent& evt) {
     try {
@@ -97,7 +88,7 @@ void PaymentController::GotoPayment(const PayableUnit& unit) {
 }
 
 bool PaymentController::MatchesInFlight(const std::string& msg) const {
-    return currentPayableUnit && EqualsIgnoreCase(Trimmed(msg), Trimmed(currentPayableUnit->Sku));
+    return currentPayableUnit && Utils::EqualsIgnoreCase(Trimmed(msg), Trimmed(currentPayableUnit->Sku));
 }
 
 void PaymentController::PaymentSuccess(const std::string& msg) {

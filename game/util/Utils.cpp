@@ -1,10 +1,10 @@
 #include "game/util/Utils.h"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-
 #include <stdexcept>
 
 #include "engine/core/Screen.h"
@@ -164,4 +164,13 @@ bool Utils::IsTags(const engine::AnimatorStateInfo& info, const std::vector<std:
 
 void Utils::WriteLog(const std::string& line) {
     engine::Log::Debug(line);
+}
+
+bool Utils::EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }

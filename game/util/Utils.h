@@ -30,6 +30,8 @@ public:
 
     // Thousands separators, no decimals: 1234567 -> "1,234,567".
     static std::string FormatNumberWithComma(int64_t num);
+    // ASCII letters compared without case (product ids, enumeration names, "true"/"false").
+    static bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
     // The local date of a Unix time, "yyyy-MM-dd".
     static std::string Unix2Time(int64_t stamp);
