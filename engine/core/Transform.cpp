@@ -13,12 +13,29 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
+void Transform::Moved() {
+    // No early stop at an already forgotten node: a child may have been read since its parent changed.
+    worldValid_ = false;
+    for (Transform* c : children_)
+        c->Moved();
+}
+
+void Transform::UpdateWorld() const {
+    if (worldValid_)
+        return;
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    worldValid_ = true;
+}
+
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    UpdateWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world;
+    Moved();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -34,11 +51,13 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    UpdateWorld();
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
@@ -64,6 +83,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     GameObject::HierarchyChanged();
+    Moved();
     if (parent_) {
         parent_->children_.push_back(this);
         // A child lives in its parent's scene.
@@ -82,6 +102,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        Moved();
     }
     bool nowActive = gameObject()->activeInHierarchy();
     if (wasActive != nowActive)

@@ -362,6 +362,7 @@ void World::RemoveObjectTree(GameObject* object) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object->transform()), siblings.end());
         object->transform()->parent_ = nullptr;
+        object->transform()->Moved();
         GameObject::HierarchyChanged();
     }
     std::unordered_set<GameObject*> doomed(finalTree.begin(), finalTree.end());

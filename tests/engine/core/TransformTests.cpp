@@ -1,0 +1,41 @@
+// The world position and rotation a transform keeps between reads follow every change above it.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+TEST(TransformWorldCache, ReadsFollowEveryChangeAboveEvenAfterAChildWasReadInBetween) {
+    engine::World world;
+    engine::GameObject* root = world.CreateGameObject("root");
+    engine::GameObject* mid = world.CreateGameObject("mid");
+    engine::GameObject* leaf = world.CreateGameObject("leaf");
+    mid->transform()->SetParent(root->transform(), false);
+    leaf->transform()->SetParent(mid->transform(), false);
+    leaf->transform()->SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(leaf->transform()->position(), engine::Vector3(1, 0, 0));
+
+    root->transform()->SetLocalPosition({10, 0, 0});
+    EXPECT_EQ(leaf->transform()->position(), engine::Vector3(11, 0, 0));
+    root->transform()->SetLocalPosition({20, 0, 0});
+    EXPECT_EQ(leaf->transform()->position(), engine::Vector3(21, 0, 0));
+
+    root->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 90, 0));
+    engine::Vector3 turned = leaf->transform()->position();
+    EXPECT_NEAR(turned.x, 20, 1e-5f);
+    EXPECT_NEAR(turned.z, -1, 1e-5f);
+    EXPECT_NEAR(leaf->transform()->forward().x, 1, 1e-5f);
+
+    // Re-parenting and a new parent's scale reach the subtree too.
+    leaf->transform()->SetParent(nullptr, true);
+    root->transform()->SetLocalPosition({0, 0, 0});
+    EXPECT_NEAR(leaf->transform()->position().x, 20, 1e-5f);
+    mid->transform()->SetLocalScale({2, 2, 2});
+    leaf->transform()->SetParent(mid->transform(), false);
+    EXPECT_NEAR(
+        engine::Vector3::Distance(leaf->transform()->position(),
+                                  mid->transform()->TransformPoint(leaf->transform()->localPosition())),
+        0, 1e-5f);
+}
