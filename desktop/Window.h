@@ -20,7 +20,7 @@ class Renderer;
 // The game's window: drawing through the renderer, the mouse fed to the game as one finger (Ctrl and the
 // wheel pinch with two), sound through the device. Esc is the back action (the dialog on top, the skill
 // point chooser) and ends the window when there is nothing to go back from; Space pauses, D switches double
-// speed.
+// speed (through the battle HUD's buttons when one is up).
 class GameWindow {
 public:
     explicit GameWindow(const Options& options);
