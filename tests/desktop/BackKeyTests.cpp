@@ -12,32 +12,16 @@
 #include "game/player/GameOptions.h"
 #include "game/ui/Dialog.h"
 #include "game/ui/MessageDialog.h"
+#include "support/DialogWorld.h"
 
 namespace {
 
-class BackKeyTest : public testutil::TempDataDir {
+class BackKeyTest : public testutil::DialogWorldTest {
 protected:
-    void SetUp() override {
-        TempDataDir::SetUp();
-        GameOptions::Instance().Reload();
-        Dialog::ClearAllDialogs();
-        engine::Input::Reset();
-        world = std::make_unique<engine::World>();
-        world->CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
-    }
-    void TearDown() override {
-        world.reset();
-        Dialog::ClearAllDialogs();
-        engine::Time::SetTimeScale(1);
-        TempDataDir::TearDown();
-        GameOptions::Instance().Reload();
-    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             world->Step(engine::World::kFixedStep);
     }
-
-    std::unique_ptr<engine::World> world;
 };
 
 TEST_F(BackKeyTest, EscClosesTheTopDialogThenCancelsTheChooserThenLetsTheWindowClose) {

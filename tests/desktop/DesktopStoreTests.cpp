@@ -31,6 +31,7 @@
 #include "game/player/CurrencyManager.h"
 #include "game/player/GameOptions.h"
 #include "game/ui/ScreenHelper.h"
+#include "support/DialogWorld.h"
 #include "support/LogCapture.h"
 
 using desktop::DesktopHost;
@@ -39,56 +40,29 @@ using Mode = DesktopHost::StoreMode;
 
 namespace {
 
-class DesktopStoreTest : public testutil::TempDataDir {
+class DesktopStoreTest : public testutil::DialogWorldTest {
 protected:
     void SetUp() override {
-        TempDataDir::SetUp();
         unsetenv(DesktopHost::STORE_MODE_ENV);
-        GameOptions::Instance().Reload();
-        Tessel::Scene::SceneInfo::ResetForNewRun();
-        Dialog::ClearAllDialogs();
-        ScreenHelper::isPad.reset();
-        engine::Screen::SetResolution(540, 960);
-        engine::Input::Reset();
-        engine::AudioBackend::Install(std::make_unique<engine::SilentAudioBackend>());
+        DialogWorldTest::SetUp();
+        CurrencyManager::Instance().SetDiamond(0);
+    }
+    void BeforeWorld() override {
         Host::Reset();
         host = std::make_unique<DesktopHost>(dir);
         host->Install();
         Host::SetMessageDelivery(&Host::DeliverToCurrentWorld);
         Core::Reg::PlatformAPI().Initialize();
-        world = std::make_unique<engine::World>();
-        world->CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
-        CurrencyManager::Instance().SetDiamond(0);
     }
     void TearDown() override {
         world.reset();
-        Dialog::ClearAllDialogs();
-        Dialog::dialogCloseCallBack.Clear();
-        ScreenHelper::isPad.reset();
-        Tessel::Scene::SceneInfo::ResetForNewRun();
         host.reset();
         Host::Reset();
         Core::Reg::PlatformAPI().Initialize();
-        engine::AudioBackend::Install(nullptr);
-        engine::Input::Reset();
-        engine::Screen::Reset();
         unsetenv(DesktopHost::STORE_MODE_ENV);
-        TempDataDir::TearDown();
-        GameOptions::Instance().Reload();
+        DialogWorldTest::TearDown();
     }
 
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / engine::World::kFixedStep + 0.5); ++i)
-            world->Step(engine::World::kFixedStep);
-    }
-    void Click(engine::Button* button) {
-        engine::Input::FeedMousePosition(
-            engine::RectTransformUtility::ScreenCenter(button->GetComponent<engine::RectTransform>()));
-        engine::Input::FeedMouseButton(0, true);
-        world->Step(engine::World::kFixedStep);
-        engine::Input::FeedMouseButton(0, false);
-        world->Step(engine::World::kFixedStep);
-    }
     // Buys "gem_10" through the purchase controller and lets the confirmation appear.
     StoreConfirmDialog* BuyGem10() {
         PaymentController::Instance()->GotoPayment(
@@ -101,7 +75,6 @@ protected:
     bool InFlight() const { return PaymentController::Instance()->currentPayableUnit.has_value(); }
 
     std::unique_ptr<DesktopHost> host;
-    std::unique_ptr<engine::World> world;
 };
 
 } // namespace

@@ -21,42 +21,12 @@
 #include "game/player/GameOptions.h"
 #include "game/screens/TipsDialog.h"
 #include "game/ui/ScreenHelper.h"
+#include "support/DialogWorld.h"
 
 namespace {
 
-class TipsDialogTest : public testutil::TempDataDir {
+class TipsDialogTest : public testutil::DialogWorldTest {
 protected:
-    void SetUp() override {
-        TempDataDir::SetUp();
-        GameOptions::Instance().Reload();
-        Tessel::Scene::SceneInfo::ResetForNewRun();
-        Dialog::ClearAllDialogs();
-        ScreenHelper::isPad.reset();
-        engine::Screen::SetResolution(540, 960);
-        engine::Input::Reset();
-        auto backend = std::make_unique<engine::SilentAudioBackend>();
-        silent = backend.get();
-        engine::AudioBackend::Install(std::move(backend));
-        world = std::make_unique<engine::World>();
-        world->CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
-    }
-    void TearDown() override {
-        world.reset();
-        Dialog::ClearAllDialogs();
-        Dialog::dialogCloseCallBack.Clear();
-        ScreenHelper::isPad.reset();
-        Tessel::Scene::SceneInfo::ResetForNewRun();
-        engine::AudioBackend::Install(nullptr);
-        engine::Input::Reset();
-        engine::Screen::Reset();
-        engine::Time::SetTimeScale(1);
-        TempDataDir::TearDown();
-        GameOptions::Instance().Reload();
-    }
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / engine::World::kFixedStep + 0.5); ++i)
-            world->Step(engine::World::kFixedStep);
-    }
     static std::vector<TipsDialog*> Open() {
         std::vector<TipsDialog*> out;
         for (const auto& e : Dialog::dialogs)
@@ -64,9 +34,6 @@ protected:
                 out.push_back(t);
         return out;
     }
-
-    engine::SilentAudioBackend* silent = nullptr;
-    std::unique_ptr<engine::World> world;
 };
 
 TEST_F(TipsDialogTest, TheSameTextShowsOnceDifferentTextsTogetherAndAllCloseAfterTwoSeconds) {

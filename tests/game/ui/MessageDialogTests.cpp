@@ -24,65 +24,27 @@
 #include "game/player/GameOptions.h"
 #include "game/ui/MessageDialog.h"
 #include "game/ui/ScreenHelper.h"
+#include "support/DialogWorld.h"
 
 namespace {
 
-class MessageDialogTest : public testutil::TempDataDir {
+class MessageDialogTest : public testutil::DialogWorldTest {
 protected:
-    void SetUp() override {
-        TempDataDir::SetUp();
-        GameOptions::Instance().Reload();
-        Tessel::Scene::SceneInfo::ResetForNewRun();
-        Dialog::ClearAllDialogs();
-        ScreenHelper::isPad.reset();
-        engine::Screen::SetResolution(540, 960);
-        engine::Input::Reset();
-        auto backend = std::make_unique<engine::SilentAudioBackend>();
-        silent = backend.get();
-        engine::AudioBackend::Install(std::move(backend));
+    void BeforeWorld() override {
         engine::Host::RegisterCall(AndroidAPI::ClassName(AndroidAPI::MAIN_ACTIVITY),
                                    AndroidAPI::Method::HIDE_BANNER, [this](const engine::HostArgs&) {
                                        ++bannerHides;
                                        return engine::HostValue{};
                                    });
         Core::Reg::PlatformAPI().Initialize();
-        world = std::make_unique<engine::World>();
-        world->CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
     }
     void TearDown() override {
         world.reset();
-        Dialog::ClearAllDialogs();
-        Dialog::dialogCloseCallBack.Clear();
-        ScreenHelper::isPad.reset();
-        Tessel::Scene::SceneInfo::ResetForNewRun();
-        engine::AudioBackend::Install(nullptr);
         engine::Host::Reset();
         Core::Reg::PlatformAPI().Initialize();
-        engine::Input::Reset();
-        engine::Screen::Reset();
-        TempDataDir::TearDown();
-        GameOptions::Instance().Reload();
+        DialogWorldTest::TearDown();
     }
 
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / engine::World::kFixedStep + 0.5); ++i)
-            world->Step(engine::World::kFixedStep);
-    }
-    void Click(engine::Vector2 screen) {
-        engine::Input::FeedMousePosition(screen);
-        engine::Input::FeedMouseButton(0, true);
-        world->Step(engine::World::kFixedStep);
-        engine::Input::FeedMouseButton(0, false);
-        world->Step(engine::World::kFixedStep);
-    }
-    int Plays(const std::string& clip) const {
-        const auto& plays = silent->plays();
-        return static_cast<int>(
-            std::count_if(plays.begin(), plays.end(), [&](const auto& p) { return p.clip == clip; }));
-    }
-
-    engine::SilentAudioBackend* silent = nullptr;
-    std::unique_ptr<engine::World> world;
     int bannerHides = 0;
 };
 
