@@ -84,35 +84,58 @@ struct AfterNavigation : ServiceMark {
     using ServiceMark::ServiceMark;
 };
 
-// Frame costs split by where the frame spends its CPU time: the behaviours' updates (targeting, walking
-// decisions, turning), the navigation crowd, the routine phase, and the rest (physics triggers, late
-// updates, tweens, deferred destruction, saving).
+// Frame times, and with split on, where a frame's CPU time goes: the behaviours' updates (targeting,
+// walking decisions, turning), the navigation crowd, the routine phase, and the rest (animators, physics
+// triggers, late updates, tweens, deferred destruction, saving). The split reads the CPU clock seven times
+// a frame, each a system call, so the headline figures come from a run without it.
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
 class FrameMeter {
 public:
+    explicit FrameMeter(bool split) : split_(split) {}
+
     void Attach(engine::World& world) {
         world.AddSystem(engine::FramePhase::Input, [this] {
-            frameStart_ = CpuMs();
-            wallStart_ = Clock::now();
+            frameStart_ = Clock::now();
+            if (split_)
+                cpuStart_ = CpuMs();
         });
+        if (!split_)
+            return;
         world.AddSystem(engine::FramePhase::AfterUpdate, [this] { updateEnd_ = CpuMs(); });
         auto* services = engine::WorldServices::For(&world);
         before_ = &services->Get<BeforeNavigation>(engine::WorldServices::kNavigationOrder - 1);
         after_ = &services->Get<AfterNavigation>(engine::WorldServices::kNavigationOrder + 1);
         world.AddSystem(engine::FramePhase::AfterRoutines, [this] { routinesEnd_ = CpuMs(); });
-        world.AddSystem(engine::FramePhase::AfterUpdate, [this] { servicesEnd_ = CpuMs(); });
     }
     // After a frame: counts it when measuring is true.
-    void EndFrame(bool measuring) {
-        const double end = CpuMs();
-        if (!measuring)
+    void EndFrame(engine::World& world, bool measuring) {
+        const double cpuEnd = split_ ? CpuMs() : 0;
+        const double wall = Ms(Clock::now() - frameStart_);
+        if (measuring && (!split_ || routinesMarked_)) {
+            frameWallMs_.push_back(wall);
+            if (split_) {
+                frameCpuMs_.push_back(cpuEnd - cpuStart_);
+                cpuMs_ += cpuEnd - cpuStart_;
+                targetingMs_ += updateEnd_ - cpuStart_;
+                navigationMs_ += after_->at - before_->at;
+                routinesMs_ += routinesEnd_ - routinesStart_;
+            }
+        }
+        if (!split_)
             return;
-        const double frame = end - frameStart_;
-        frameCpuMs_.push_back(frame);
-        frameWallMs_.push_back(Ms(Clock::now() - wallStart_));
-        cpuMs_ += frame;
-        targetingMs_ += updateEnd_ - frameStart_;
-        navigationMs_ += after_->at - before_->at;
-        routinesMs_ += routinesEnd_ - servicesEnd_;
+        // The routine phase follows the last after-update system; systems added while the game runs (the
+        // animators') would otherwise fall inside it.
+        if (routinesMark_)
+            world.RemoveSystem(routinesMark_);
+        routinesMark_ =
+            world.AddSystem(engine::FramePhase::AfterUpdate, [this] { routinesStart_ = CpuMs(); });
+        routinesMarked_ = true;
     }
     // A count of the live units, taken outside the measured frames.
     void CountUnits(size_t liveUnits) {
@@ -120,24 +143,22 @@ public:
         ++unitCounts_;
         maxUnits_ = std::max(maxUnits_, liveUnits);
     }
-    size_t frames() const { return frameCpuMs_.size(); }
+    size_t frames() const { return frameWallMs_.size(); }
     double cpuMs() const { return cpuMs_; }
 
-    void Report(benchmark::State& state) {
-        auto pct = [](std::vector<double> v, double p) {
-            if (v.empty())
-                return 0.0;
-            std::sort(v.begin(), v.end());
-            return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
-        };
-        const double total = cpuMs_ > 0 ? cpuMs_ : 1;
-        state.counters["frameMsP50"] = pct(frameWallMs_, 0.5);
-        state.counters["frameMsP99"] = pct(frameWallMs_, 0.99);
-        state.counters["frameCpuMsP50"] = pct(frameCpuMs_, 0.5);
-        state.counters["frameCpuMsP99"] = pct(frameCpuMs_, 0.99);
-        state.counters["frameCpuMsMean"] = frames() ? cpuMs_ / static_cast<double>(frames()) : 0;
+    // Frame times on the clock and the crowd.
+    void ReportFrames(benchmark::State& state) const {
+        state.counters["frameMsP50"] = Percentile(frameWallMs_, 0.5);
+        state.counters["frameMsP99"] = Percentile(frameWallMs_, 0.99);
         state.counters["liveUnitsMax"] = static_cast<double>(maxUnits_);
         state.counters["liveUnitsMean"] = unitCounts_ ? liveUnits_ / static_cast<double>(unitCounts_) : 0;
+    }
+    // Frame CPU times and their split (a meter made with split on).
+    void ReportSplit(benchmark::State& state) const {
+        const double total = cpuMs_ > 0 ? cpuMs_ : 1;
+        state.counters["frameCpuMsP50"] = Percentile(frameCpuMs_, 0.5);
+        state.counters["frameCpuMsP99"] = Percentile(frameCpuMs_, 0.99);
+        state.counters["frameCpuMsMean"] = frames() ? cpuMs_ / static_cast<double>(frames()) : 0;
         state.counters["navigationShare"] = navigationMs_ / total;
         state.counters["targetingShare"] = targetingMs_ / total;
         state.counters["routinesShare"] = routinesMs_ / total;
@@ -145,8 +166,11 @@ public:
     }
 
 private:
-    double frameStart_ = 0, updateEnd_ = 0, servicesEnd_ = 0, routinesEnd_ = 0;
-    Clock::time_point wallStart_;
+    bool split_;
+    Clock::time_point frameStart_;
+    double cpuStart_ = 0, updateEnd_ = 0, routinesStart_ = 0, routinesEnd_ = 0;
+    int routinesMark_ = 0;
+    bool routinesMarked_ = false;
     ServiceMark* before_ = nullptr;
     ServiceMark* after_ = nullptr;
     std::vector<double> frameCpuMs_, frameWallMs_;
@@ -172,47 +196,63 @@ std::string FreshDataDir(const char* name) {
     return dir;
 }
 
+// One level-150 battle from a fresh data directory with the strong record; false (and the reason) when it
+// could not be played.
+bool PlayLevel150(FrameMeter& meter, benchmark::State& state, std::string& dir, double* gameSeconds,
+                  double* wallSeconds, double* cpuSeconds, double* bootCpuMs, bool* win) {
+    state.PauseTiming();
+    dir = FreshDataDir("cd-bench-battle-");
+    WriteStrongRecord();
+    state.ResumeTiming();
+    desktop::BattleRunOptions options;
+    options.level = 150;
+    options.autoBattle = true;
+    options.seed = 150;
+    double countingMs = 0, boot = 0;
+    const double cpuStart = CpuMs();
+    options.onWorldCreated = [&](engine::World& world) { meter.Attach(world); };
+    options.afterFrame = [&](engine::World& world) {
+        if (meter.frames() == 0)
+            boot = CpuMs() - cpuStart;
+        meter.EndFrame(world, true);
+        if (meter.frames() % 30 == 1) {
+            const double before = CpuMs();
+            meter.CountUnits(LiveUnits(world));
+            countingMs += CpuMs() - before;
+        }
+    };
+    const auto start = Clock::now();
+    std::string error;
+    auto summary = desktop::PlayBattle(options, &error);
+    *wallSeconds = std::chrono::duration<double>(Clock::now() - start).count() - countingMs / 1e3;
+    *cpuSeconds = (CpuMs() - cpuStart - countingMs) / 1e3;
+    if (!summary) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    *gameSeconds = summary->seconds;
+    *bootCpuMs = boot;
+    *win = summary->win;
+    return true;
+}
+
 void BM_Level150Battle(benchmark::State& state) {
     engine::Log::SetEnabled(false);
     std::string dir;
     for (auto _ : state) {
-        state.PauseTiming();
-        dir = FreshDataDir("cd-bench-battle-");
-        WriteStrongRecord();
-        state.ResumeTiming();
-
-        FrameMeter meter;
-        desktop::BattleRunOptions options;
-        options.level = 150;
-        options.autoBattle = true;
-        options.seed = 150;
-        double bootCpuMs = 0, countingMs = 0;
-        const double cpuStart = CpuMs();
-        options.onWorldCreated = [&](engine::World& world) { meter.Attach(world); };
-        options.afterFrame = [&](engine::World& world) {
-            if (meter.frames() == 0)
-                bootCpuMs = CpuMs() - cpuStart;
-            meter.EndFrame(true);
-            if (meter.frames() % 30 == 1) {
-                const double before = CpuMs();
-                meter.CountUnits(LiveUnits(world));
-                countingMs += CpuMs() - before;
-            }
-        };
-        const auto start = Clock::now();
-        std::string error;
-        auto summary = desktop::PlayBattle(options, &error);
-        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        const double cpu = (CpuMs() - cpuStart - countingMs) / 1e3;
-        if (!summary) {
-            state.SkipWithError(error.c_str());
+        double game = 0, wall = 0, cpu = 0, boot = 0, splitGame = 0, splitWall = 0, splitCpu = 0,
+               splitBoot = 0;
+        bool win = false, splitWin = false;
+        FrameMeter plain(false), split(true);
+        if (!PlayLevel150(plain, state, dir, &game, &wall, &cpu, &boot, &win) ||
+            !PlayLevel150(split, state, dir, &splitGame, &splitWall, &splitCpu, &splitBoot, &splitWin))
             break;
-        }
-        state.counters["gameSecondsPerCpuSecond"] = summary->seconds / cpu;
-        state.counters["gameSecondsPerWallSecond"] = summary->seconds / wall;
-        state.counters["bootToFirstBattleFrameCpuMs"] = bootCpuMs;
-        state.counters["win"] = summary->win ? 1 : 0;
-        meter.Report(state);
+        state.counters["gameSecondsPerCpuSecond"] = game / cpu;
+        state.counters["gameSecondsPerWallSecond"] = game / wall;
+        state.counters["bootToFirstBattleFrameCpuMs"] = boot;
+        state.counters["win"] = win ? 1 : 0;
+        plain.ReportFrames(state);
+        split.ReportSplit(state);
     }
     std::filesystem::remove_all(dir);
 }
@@ -232,7 +272,7 @@ void BM_Crowd400(benchmark::State& state) {
         WriteStrongRecord();
         state.ResumeTiming();
 
-        FrameMeter meter;
+        FrameMeter meter(true);
         desktop::BattleRunOptions options;
         options.level = 150;
         options.autoBattle = true;
@@ -243,7 +283,7 @@ void BM_Crowd400(benchmark::State& state) {
         int spawned = 0;
         options.onWorldCreated = [&](engine::World& world) { meter.Attach(world); };
         options.afterFrame = [&](engine::World& world) {
-            meter.EndFrame(full);
+            meter.EndFrame(world, full);
             auto* battle = dynamic_cast<EnemyAttackBattleMag*>(BattleManager::Current());
             size_t live = LiveUnits(world);
             if (full)
@@ -279,7 +319,8 @@ void BM_Crowd400(benchmark::State& state) {
         state.counters["gameSecondsPerCpuSecond"] =
             static_cast<double>(meter.frames()) * engine::World::kFixedStep / (meter.cpuMs() / 1e3);
         state.counters["measuredFrames"] = static_cast<double>(meter.frames());
-        meter.Report(state);
+        meter.ReportFrames(state);
+        meter.ReportSplit(state);
     }
     std::filesystem::remove_all(dir);
 }
