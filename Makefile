@@ -1,12 +1,16 @@
 # The two entry points of the README: play the game, or run every test.
-.PHONY: play test build bench format clean
+.PHONY: play test build game bench format clean
 
 # Until the camp screen exists the game opens straight into a defend battle: LEVEL picks which one.
 LEVEL ?= 1
 ARGS ?= --level $(LEVEL)
 
-play: build
+play: game
 	./build/release/castle-defence $(ARGS)
+
+# Only the game: the tests and benchmarks are more than half of the compile time.
+game:
+	scripts/setup.sh release --target castle-defence
 
 build:
 	scripts/setup.sh release
