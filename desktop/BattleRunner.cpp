@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 #include <map>
 
 #include <unistd.h>
@@ -31,9 +31,9 @@
 #include "game/camp/SelfCampCanvas.h"
 #include "game/player/CPlayerPrefs.h"
 #include "game/player/CurrencyManager.h"
-#include "game/player/PrefKeys.h"
 #include "game/player/LevelManager.h"
 #include "game/player/PlayerExpManager.h"
+#include "game/player/PrefKeys.h"
 #include "game/screens/GameEndDialog.h"
 #include "game/ui/Dialog.h"
 

@@ -243,7 +243,8 @@ std::string SelfCampCanvas::WallHpLabel() {
 }
 
 std::string SelfCampCanvas::WallMpLabel() {
-    const float maxMp = PlayerDataManager::Instance().playerData ? PlayerDataManager::Instance().GetMaxMp() : 0;
+    const float maxMp =
+        PlayerDataManager::Instance().playerData ? PlayerDataManager::Instance().GetMaxMp() : 0;
     AttributeManager attributes = AttributeManager::Instance();
     const float mp = maxMp * attributes.GetTalentAndGearValue(AttributeType::MpAddRate) +
                      attributes.GetTalentAndGearValue(AttributeType::MpTotalAdd) + maxMp;
@@ -615,15 +616,17 @@ void SelfCampCanvas::TryShowGuide() {
                       PrefKeys::ArcherGuide);
         break;
     case 3:
-        ShowSpotlight(transformOf(wallBtn), "Upgrade the castle for more stuff", 150, -450, PrefKeys::WallGuide);
+        ShowSpotlight(transformOf(wallBtn), "Upgrade the castle for more stuff", 150, -450,
+                      PrefKeys::WallGuide);
         break;
     case 4:
         Show(newBuildTip, true);
         break;
     case 5:
         // The gear button holds the icon: the spotlight goes on the button so its press opens the list.
-        ShowSpotlight(gearBtn ? transformOf(gearBtn) : transformOf(gearIconImg), "Now you can buy some treasure",
-                      static_cast<float>(89 - engine::Screen::width() / 2), 0, PrefKeys::GearGuide);
+        ShowSpotlight(gearBtn ? transformOf(gearBtn) : transformOf(gearIconImg),
+                      "Now you can buy some treasure", static_cast<float>(89 - engine::Screen::width() / 2),
+                      0, PrefKeys::GearGuide);
         break;
     case 6:
         if (SoldierPosMagr::hasIns() && SoldierPosMagr::Instance()->monos.size() >= 2 &&
