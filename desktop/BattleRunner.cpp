@@ -9,6 +9,7 @@
 #include <map>
 
 #include "desktop/DesktopHost.h"
+#include "engine/core/ContentFault.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -105,6 +106,7 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
                     std::to_string(LevelManager::MAX_LEVEL_COUNT));
 
     // Every run starts up the game afresh, so one process (a test) can play several battles.
+    engine::ContentFault::Clear();
     Launcher::ResetForNewRun();
     DontDestroyLoader::isLoaded = false;
     Tessel::Scene::SceneInfo::ResetForNewRun();
@@ -116,6 +118,8 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
     InstallDesktopHost();
     Boot::CreateStartScene(world);
     world.Step(engine::World::kFixedStep);
+    if (engine::ContentFault::Any())
+        return fail(engine::ContentFault::Message());
 
     LevelManager::isReplay = false;
     LevelManager::isAttack = false;
@@ -154,6 +158,9 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
     const double start = engine::Time::timeAsDouble();
     bool wallChecked = false;
     while (!result) {
+        // Broken content is never played to a result.
+        if (engine::ContentFault::Any())
+            return fail(engine::ContentFault::Message());
         // A defend battle without its wall could neither be lost nor won by the enemies' march.
         if (!wallChecked)
             if (auto* battle = dynamic_cast<EnemyAttackBattleMag*>(BattleManager::Current());
@@ -171,6 +178,8 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
         if (world.quitRequested())
             return fail("the battle was left before it ended");
     }
+    if (engine::ContentFault::Any())
+        return fail(engine::ContentFault::Message());
 
     BattleSummary s;
     s.level = options.level;
