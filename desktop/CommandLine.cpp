@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "desktop/BattleRunner.h"
 #include "desktop/GameRunner.h"
 #include "engine/core/Application.h"
+#include "engine/core/ContentFault.h"
+#include "engine/core/World.h"
 
 namespace desktop {
 
@@ -94,6 +97,20 @@ int Run(const Options& options) {
         return 1;
     }
     engine::Application::SetPersistentDataPath(dataDir);
+    // Designers try changed content without rebuilding: the game reads its tables and templates from there.
+    if (const char* content = std::getenv("CASTLE_CONTENT_DIR"); content && *content) {
+        if (!std::filesystem::is_directory(content, ec)) {
+            std::cerr << "castle-defence: CASTLE_CONTENT_DIR " << content << " is not a folder\n";
+            return 1;
+        }
+        engine::Application::SetContentPath(content);
+    }
+    // Broken content stops the run at once; the runners then say which file and why.
+    engine::ContentFault::Clear();
+    engine::ContentFault::SetHandler([] {
+        if (engine::World* world = engine::World::Current())
+            world->Quit();
+    });
     if (options.level) {
         BattleRunOptions battle;
         battle.level = *options.level;
@@ -109,7 +126,12 @@ int Run(const Options& options) {
             return RunBattleWindow(battle, options);
         return RunBattle(battle);
     }
-    return RunGame(options);
+    const int code = RunGame(options);
+    if (engine::ContentFault::Any()) {
+        std::cerr << "castle-defence: " << engine::ContentFault::Message() << "\n";
+        return 1;
+    }
+    return code;
 }
 
 } // namespace desktop
