@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "desktop/CommandLine.h"
 #include "desktop/Renderer.h"
 #include "engine/core/GameObject.h"
@@ -291,7 +294,8 @@ TEST_F(RenderTest, AStandingFigureIsMirroredForTheSideItFaces) {
         mirrored = mirrored < 0 ? err : std::min(mirrored, err);
     }
     ASSERT_GT(covered, 0) << "the figure is drawn";
-    EXPECT_LT(mirrored * 3, same * 2) << "mirrored " << mirrored << ", as drawn " << same << " of " << covered;
+    EXPECT_LT(mirrored * 3, same * 2)
+        << "mirrored " << mirrored << ", as drawn " << same << " of " << covered;
     EXPECT_GT(same * 10, covered) << "the two pictures differ";
 }
 
@@ -440,6 +444,34 @@ TEST_F(ScreenshotFlag, ATimePastTheBattlesEndPicturesTheResultWindowWhileItIsUp)
     EXPECT_EQ(Run("--level 12 --at 60 --screenshot " + (dir / "late.png").string()), 1);
     EXPECT_NE(Read("err.txt").find("result window closed before the asked time"), std::string::npos)
         << Read("err.txt");
+}
+
+TEST_F(ScreenshotFlag, TheHudsTitleBandCoversTheEnemiesEnteringBelowIt) {
+    // Five seconds into level 12 the first enemies walk in at the spawn line, at the top of the screen.
+    const std::string shot = (dir / "title.png").string();
+    ASSERT_EQ(Run("--level 12 --at 5 --screenshot " + shot), 0) << Read("err.txt");
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(png, nullptr);
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(png->pixels) +
+                                                 y * png->pitch)[x];
+    };
+    // Between the band's labels and buttons only the band shows: its left end, and its strip under the
+    // wave bar all the way across.
+    const uint32_t band = at(2, 2);
+    int other = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < png->w; ++x)
+            if ((x < 130 || y >= 70) && at(x, y) != band)
+                ++other;
+    // The band reaches below the title and the world starts under it.
+    const uint32_t below = at(2, 100);
+    SDL_FreeSurface(png);
+    EXPECT_EQ(other, 0);
+    EXPECT_NE(below, band);
 }
 
 TEST_F(ScreenshotFlag, AFileThatCannotBeWrittenFailsWithOneClearLine) {
