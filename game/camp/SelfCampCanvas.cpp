@@ -18,6 +18,9 @@
 #include "game/battle/CameraController.h"
 #include "game/battle/SoldierPosMagr.h"
 #include "game/battle/WallBuilding.h"
+#include "game/camp/BuildingCtrl.h"
+#include "game/camp/GoldMineTile.h"
+#include "game/camp/TileBase.h"
 #include "game/data/SoldierAttStepModel.h"
 #include "game/data/SoldierData.h"
 #include "game/data/Table_SoldierAttribute.h"
@@ -225,7 +228,8 @@ std::string SelfCampCanvas::WallHpLabel() {
 }
 
 std::string SelfCampCanvas::WallMpLabel() {
-    const float maxMp = PlayerDataManager::Instance().playerData ? PlayerDataManager::Instance().GetMaxMp() : 0;
+    const float maxMp =
+        PlayerDataManager::Instance().playerData ? PlayerDataManager::Instance().GetMaxMp() : 0;
     AttributeManager attributes = AttributeManager::Instance();
     const float mp = maxMp * attributes.GetTalentAndGearValue(AttributeType::MpAddRate) +
                      attributes.GetTalentAndGearValue(AttributeType::MpTotalAdd) + maxMp;
@@ -349,6 +353,8 @@ void SelfCampCanvas::InoutFunc(bool gotoTown) {
 }
 
 void SelfCampCanvas::StartBattleScene(bool replay) {
+    if (BuildingCtrl* town = BuildingCtrl::Instance())
+        town->HideBuildPoint();
     if (inTown)
         InoutClick();
     LevelManager::isAttack = false;
@@ -407,6 +413,8 @@ void SelfCampCanvas::UpgradeWall() {
     RefreshWall(true);
     if (SoldierPosMagr::hasIns())
         SoldierPosMagr::Instance()->RefreshMonosEnable();
+    if (BuildingCtrl* town = BuildingCtrl::Instance())
+        town->RefreshBuildPoints();
     InitUI();
     ShowUpgradeTip(upgradeWallTr.get(), "Castle Upgrade");
     const int newLevel = lv + 1;
@@ -481,7 +489,19 @@ void SelfCampCanvas::OnContractsClick() {
         TipsDialog::ShowDialog("第11关解锁", true, false);
         return;
     }
-    // The gold mine of the town takes contracts; without a town there is nothing to open.
+    // The gold mine of the town takes contracts; without one there is nothing to open.
+    BuildingCtrl* town = BuildingCtrl::Instance();
+    if (!town)
+        return;
+    for (TileBase* tile : town->GetAllBuildingBases())
+        if (tile->Type() == BuildingType::GoldMine) {
+            if (auto* mine = dynamic_cast<GoldMineTile*>(tile))
+                mine->Click3D();
+            Show(view_Castle, false);
+            inTown = true;
+            Report("home", "contract", "");
+            return;
+        }
 }
 
 void SelfCampCanvas::OnStatsClick() {

@@ -12,6 +12,7 @@
 #include "game/audio/SoundHelper.h"
 #include "game/battle/CameraController.h"
 #include "game/camp/GoldMineTile.h"
+#include "game/camp/SelfCampCanvas.h"
 #include "game/data/SoldierModel.h"
 #include "game/data/Table.h"
 #include "game/player/CurrencyManager.h"
@@ -155,6 +156,8 @@ void GoldMineDetailDialog::OnUpgradeClick() {
                 break;
             }
     pdm.SavePlayerData();
+    if (SelfCampCanvas* camp = SelfCampCanvas::Ins_Self())
+        camp->RefreshContractsCount();
     ShowLevel(level + 1);
     if (dialogContext.upgradeAction)
         dialogContext.upgradeAction();

@@ -13,6 +13,7 @@
 #include "game/app/Timer.h"
 #include "game/app/TypeName.h"
 #include "game/audio/SoundHelper.h"
+#include "game/data/EnumNames.h"
 #include "game/player/PlayerDataManager.h"
 #include "game/screens/TownDetailDialog.h"
 #include "game/screens/TownSelectItem.h"
@@ -103,6 +104,8 @@ void TownSelectDialog::LoadData() {
             break;
         }
         item->SetData(list[i], this, pos);
+        // Named after the building, so scripts and tests reach each card.
+        item->gameObject()->SetName("Card_" + CsvHandle::EnumName(list[i].buildingType));
         townItems.emplace_back(item);
         if (list[i].pos == pos)
             selected = static_cast<int>(i);
