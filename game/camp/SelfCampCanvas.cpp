@@ -22,6 +22,9 @@
 #include "game/battle/SoldierPosMagr.h"
 #include "game/battle/SoldierPosMono.h"
 #include "game/battle/WallBuilding.h"
+#include "game/camp/BuildingCtrl.h"
+#include "game/camp/GoldMineTile.h"
+#include "game/camp/TileBase.h"
 #include "game/data/SoldierAttStepModel.h"
 #include "game/data/SoldierData.h"
 #include "game/data/Table_SoldierAttribute.h"
@@ -368,6 +371,8 @@ void SelfCampCanvas::InoutFunc(bool gotoTown) {
 }
 
 void SelfCampCanvas::StartBattleScene(bool replay) {
+    if (BuildingCtrl* town = BuildingCtrl::Instance())
+        town->HideBuildPoint();
     if (inTown)
         InoutClick();
     LevelManager::isAttack = false;
@@ -426,6 +431,8 @@ void SelfCampCanvas::UpgradeWall() {
     RefreshWall(true);
     if (SoldierPosMagr::hasIns())
         SoldierPosMagr::Instance()->RefreshMonosEnable();
+    if (BuildingCtrl* town = BuildingCtrl::Instance())
+        town->RefreshBuildPoints();
     InitUI();
     ShowUpgradeTip(upgradeWallTr.get(), "Castle Upgrade");
     const int newLevel = lv + 1;
@@ -500,7 +507,19 @@ void SelfCampCanvas::OnContractsClick() {
         TipsDialog::ShowDialog("第11关解锁", true, false);
         return;
     }
-    // The gold mine of the town takes contracts; without a town there is nothing to open.
+    // The gold mine of the town takes contracts; without one there is nothing to open.
+    BuildingCtrl* town = BuildingCtrl::Instance();
+    if (!town)
+        return;
+    for (TileBase* tile : town->GetAllBuildingBases())
+        if (tile->Type() == BuildingType::GoldMine) {
+            if (auto* mine = dynamic_cast<GoldMineTile*>(tile))
+                mine->Click3D();
+            Show(view_Castle, false);
+            inTown = true;
+            Report("home", "contract", "");
+            return;
+        }
 }
 
 void SelfCampCanvas::OnStatsClick() {
