@@ -29,6 +29,7 @@
 #include "game/player/PlayerDataManager.h"
 #include "game/player/PrefKeys.h"
 #include "game/screens/BattleStatsDialog.h"
+#include "game/screens/ShopDialog.h"
 #include "game/screens/TipsDialog.h"
 #include "game/ui/CoinCollectionAnim.h"
 #include "game/ui/SpriteManager.h"
@@ -225,7 +226,8 @@ std::string SelfCampCanvas::WallHpLabel() {
 }
 
 std::string SelfCampCanvas::WallMpLabel() {
-    const float maxMp = PlayerDataManager::Instance().playerData ? PlayerDataManager::Instance().GetMaxMp() : 0;
+    const float maxMp =
+        PlayerDataManager::Instance().playerData ? PlayerDataManager::Instance().GetMaxMp() : 0;
     AttributeManager attributes = AttributeManager::Instance();
     const float mp = maxMp * attributes.GetTalentAndGearValue(AttributeType::MpAddRate) +
                      attributes.GetTalentAndGearValue(AttributeType::MpTotalAdd) + maxMp;
@@ -496,7 +498,7 @@ void SelfCampCanvas::OnGemClick() {
         return;
     if (BattleManager* battle = BattleManager::Current(); battle && battle->startBattle)
         return;
-    TipsDialog::ShowDialog("The shop opens soon", true, false);
+    ShopDialog::ShowDialog(false);
 }
 
 void SelfCampCanvas::OnCoinClick() {
@@ -504,7 +506,7 @@ void SelfCampCanvas::OnCoinClick() {
         return;
     if (BattleManager* battle = BattleManager::Current(); battle && battle->startBattle)
         return;
-    TipsDialog::ShowDialog("The shop opens soon", true, false);
+    ShopDialog::ShowDialog(true);
 }
 
 void SelfCampCanvas::CoinCollection(int count) {
