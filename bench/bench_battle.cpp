@@ -18,15 +18,18 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/physics/WorldServices.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/EnemyAttackBattleMag.h"
 #include "game/battle/SoldierBase.h"
 #include "game/battle/SoldierUtil.h"
 #include "game/data/LevelDataModel.h"
 #include "game/data/WavePosData.h"
+#include "game/player/CPlayerPrefs.h"
 #include "game/player/LevelManager.h"
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerDataManager.h"
+#include "game/player/PrefKeys.h"
 
 namespace {
 
@@ -44,8 +47,10 @@ double CpuMs() {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
-// Every unit kind owned at a high level, the wall at its top level, heroes and towers on every position.
+// Every unit kind owned at a high level, the wall at its top level, heroes and towers on every position,
+// and every level unlocked, so level 150 is a real run that earns and saves as a player's does.
 void WriteStrongRecord() {
+    CPlayerPrefs::SetInt(PrefKeys::CurrentMaxLevel, LevelManager::MAX_LEVEL_COUNT);
     PlayerData record;
     record.SetDefaultData();
     int heroPos = 1;
@@ -192,6 +197,7 @@ std::string FreshDataDir(const char* name) {
         (std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    engine::PlayerPrefs::Close();
     engine::Application::SetPersistentDataPath(dir);
     return dir;
 }
