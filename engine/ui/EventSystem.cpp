@@ -54,7 +54,12 @@ void EventSystem::OnDisable() {
     }
     if (Current().get() == this)
         Current() = nullptr;
-    pointers_.clear();
+    // A click that switches the event system off (its screen made inactive) arrives while the pointer it
+    // came from is still in use: forget the pointers once that frame's delivery is over.
+    if (processing_)
+        clearPointers_ = true;
+    else
+        pointers_.clear();
 }
 
 void EventSystem::OnDestroy() {
@@ -77,10 +82,16 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
 
 void EventSystem::Process() {
     Input::Latch();
+    processing_ = true;
     if (Input::touchCount() > 0)
         ProcessTouches();
     else if (Input::mousePresent())
         ProcessMouse();
+    processing_ = false;
+    if (clearPointers_) {
+        clearPointers_ = false;
+        pointers_.clear();
+    }
 }
 
 EventSystem::Pointer& EventSystem::PointerFor(int id, PointerEventData::InputButton button) {

@@ -63,6 +63,9 @@ private:
     int dragThreshold_ = 10;
     int systemId_ = 0;
     std::map<int, Pointer> pointers_;
+    // Process is delivering events; a switch-off meanwhile clears the pointers after it.
+    bool processing_ = false;
+    bool clearPointers_ = false;
 };
 
 } // namespace engine
