@@ -1598,8 +1598,8 @@ void Star(Painter& p, float x, float y, float r, Col c);
 bool DrawProjectile(Painter& p, const std::string& id) {
     p.outline = 0.8f;
     if (id == "arrow") {
-        p.Capsule(12, 10, 84, 10, 1.3f, Hex(0xb58a55));
-        p.Poly({{82, 6}, {98, 10}, {82, 14}}, kSteel);
+        p.Capsule(12, 10, 84, 10, 2.4f, Hex(0xb58a55));
+        p.Poly({{78, 3}, {99, 10}, {78, 17}}, kSteel);
         p.Poly({{4, 5}, {18, 9}, {18, 10}, {8, 10}}, Hex(0xf2f2f2));
         p.Poly({{4, 15}, {18, 11}, {18, 10}, {8, 10}}, Hex(0xd64b3a));
     } else if (id == "bolt") {
@@ -1644,7 +1644,7 @@ bool DrawProjectile(Painter& p, const std::string& id) {
         p.outline = 0;
         p.Capsule(10, 10, 84, 10, 8, Alpha(glow, 0.35f));
         p.outline = 0.8f;
-        p.Capsule(12, 10, 84, 10, 1.5f, Light(kGold, 0.2f));
+        p.Capsule(12, 10, 84, 10, 2.4f, Light(kGold, 0.2f));
         p.Poly({{80, 5}, {99, 10}, {80, 15}}, Paint::V(kWhite, glow, 5, 15));
         p.Poly({{4, 4}, {18, 9}, {18, 11}, {4, 16}}, glow);
     } else if (id == "magic_bolt" || id == "moon_bolt" ||

@@ -63,9 +63,9 @@ private:
     int dragThreshold_ = 10;
     int systemId_ = 0;
     std::map<int, Pointer> pointers_;
-    // Process is delivering events; a switch-off meanwhile clears the pointers after it.
+    // Set while input is handled: turning the system off then clears the pointers only afterwards.
     bool processing_ = false;
-    bool clearPointers_ = false;
+    bool resetPending_ = false;
 };
 
 } // namespace engine
