@@ -1787,6 +1787,13 @@ bool DrawEffect(Painter& p, const std::string& id) {
         p.Rect(4, 4, 96, 96, 14, Hex(0x2f6fd6, 0.28f));
         p.Custom([](V2 q) { return std::abs(SdBox(q, 6, 6, 94, 94, 12)) - 2.5f; }, {0, 0, 100, 100},
                  Hex(0xf4c542, 0.95f));
+    } else if (id == "swap_icon") {
+        // Two arrows chasing each other: let go here and the two units change places.
+        p.Circle(50, 50, 44, Hex(0x1d3270, 0.85f));
+        p.Ring(50, 50, 28, 7, Hex(0xf4c542), 20, 160);
+        p.Ring(50, 50, 28, 7, Hex(0xf4c542), 200, 340);
+        p.Poly({{78, 40}, {64, 58}, {92, 62}}, Hex(0xf4c542));
+        p.Poly({{22, 60}, {36, 42}, {8, 38}}, Hex(0xf4c542));
     } else if (id == "grid_select") {
         p.Rect(4, 4, 96, 96, 14, Hex(0x7ed957, 0.35f));
         p.Custom([](V2 q) { return std::abs(SdBox(q, 6, 6, 94, 94, 12)) - 3.5f; }, {0, 0, 100, 100},
@@ -2511,6 +2518,15 @@ bool DrawSkin(Painter& p, const std::string& name, float h) {
         p.Circle(50, 50, 42, Paint::V(Hex(0x6aa8ff), Hex(0x1d4fb0), 8, 92));
         p.outline = 0;
         p.Poly({{26, 50}, {54, 26}, {54, 40}, {74, 40}, {74, 60}, {54, 60}, {54, 74}}, kWhite);
+    } else if (name == "card" || name == "card_chosen") {
+        // A unit card: parchment with a gold rim; the chosen card glows green round the rim.
+        const bool chosen = name == "card_chosen";
+        p.Rect(1, 1, 99, h - 1, 12, Paint::V(Hex(0xfbf0d4), Hex(0xe2c48e), 0, h));
+        p.Custom(
+            [=](V2 q) {
+                return std::abs(SdBox(q, 2.5f, 2.5f, 97.5f, h - 2.5f, 11)) - (chosen ? 2.2f : 1.2f);
+            },
+            {0, 0, 100, h}, chosen ? Hex(0x5fd14a) : Hex(0xc0820f));
     } else if (name == "icon_frame" || name == "skill_frame") {
         p.Custom([](V2 q) { return std::abs(SdBox(q, 3, 3, 97, 97, 16)) - 3; }, {0, 0, 100, 100},
                  Paint::V(Hex(0xfff1b0), Hex(0xc0820f), 0, 100));
@@ -2712,6 +2728,8 @@ std::optional<SkinSize> SkinSpec(const std::string& name) {
                                                        {"close", {72, 72, 0}},
                                                        {"back", {72, 72, 0}},
                                                        {"icon_frame", {128, 128, 28}},
+                                                       {"card", {128, 180, 24}},
+                                                       {"card_chosen", {128, 180, 24}},
                                                        {"skill_frame", {128, 128, 28}},
                                                        {"lock", {64, 64, 0}},
                                                        {"star", {64, 64, 0}},
@@ -3036,11 +3054,11 @@ const std::map<std::string, std::string>& EffectAliases() {
 
 const std::vector<std::string>& EffectIds() {
     static const std::vector<std::string> ids{
-        "fx_hit",       "fx_slash",    "fx_death", "fx_death_enemy", "fx_smoke",    "fx_explosion",
-        "fx_shockwave", "fx_claw",     "fx_ice",   "fx_fear",        "fx_speed_up", "fx_attack_up",
-        "fx_shield",    "fx_holy",     "fx_moon",  "fx_lightning",   "coin",        "fx_glow",
-        "particle",     "glow",        "shadow",   "ring",           "range_ring",  "grid_cell",
-        "grid_mark",    "grid_select", "white"};
+        "fx_hit",       "fx_slash",    "fx_death",  "fx_death_enemy", "fx_smoke",    "fx_explosion",
+        "fx_shockwave", "fx_claw",     "fx_ice",    "fx_fear",        "fx_speed_up", "fx_attack_up",
+        "fx_shield",    "fx_holy",     "fx_moon",   "fx_lightning",   "coin",        "fx_glow",
+        "particle",     "glow",        "shadow",    "ring",           "range_ring",  "grid_cell",
+        "grid_mark",    "grid_select", "swap_icon", "white"};
     return ids;
 }
 
@@ -3380,10 +3398,10 @@ std::vector<std::string> ArtGenerator::KnownIds() {
     for (const char* s :
          {"panel", "dialog", "panel_dark", "tip_bg", "button_blue", "button_green", "button_red",
           "button_yellow", "button_gray", "btn_open", "btn_locked", "tab", "tab_on", "close", "back",
-          "icon_frame", "skill_frame", "lock", "star", "star_empty", "hand", "ribbon", "bar_bg", "bar_green",
-          "bar_blue", "bar_red", "bar_yellow", "bar_purple", "circle", "radial", "plus", "check", "arrow",
-          "victory", "defeat", "talent_bg", "talent_bg_chosen", "speed_x1", "speed_x2", "contract",
-          "contract_locked", "gear", "gear_locked", "to_battlefield", "to_town",
+          "icon_frame", "skill_frame", "card", "card_chosen", "lock", "star", "star_empty", "hand", "ribbon",
+          "bar_bg", "bar_green", "bar_blue", "bar_red", "bar_yellow", "bar_purple", "circle", "radial",
+          "plus", "check", "arrow", "victory", "defeat", "talent_bg", "talent_bg_chosen", "speed_x1",
+          "speed_x2", "contract", "contract_locked", "gear", "gear_locked", "to_battlefield", "to_town",
           // battle HUD
           "pause", "auto", "auto_off", "energy_on", "energy_off", "card_glow", "white"})
         ids.push_back(std::string("ui/") + s);

@@ -19,12 +19,13 @@ State& S() {
 }
 } // namespace
 
-void ContentFault::Report(const std::string& resource, const std::string& detail) {
+void ContentFault::Report(const std::string& resource, const std::string& detail, bool log) {
     State& s = S();
     const std::string message =
         "broken content: " + (std::filesystem::path(Application::contentPath()) / resource).string() + ": " +
         detail;
-    Log::Error(message);
+    if (log)
+        Log::Error(message);
     if (s.count++ == 0)
         s.first = message;
     if (s.handler)

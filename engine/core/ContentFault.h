@@ -11,7 +11,8 @@ namespace engine {
 class ContentFault {
 public:
     // resource: the resource path under the content folder ("CSV/SoldierModel"); detail: what is wrong.
-    static void Report(const std::string& resource, const std::string& detail);
+    // log false: the caller has logged the fault in its own words already.
+    static void Report(const std::string& resource, const std::string& detail, bool log = true);
     static bool Any();
     static int Count();
     // "broken content: <content folder>/<resource>: <detail>" of the first fault; empty when there is none.

@@ -79,6 +79,8 @@ void EnemyAttackBattleMag::Awake() {
             GameEffectManager::Instance().ShowKillCoinEffect(target->transform(), coin);
     };
     playVictoryCheer = [] { SoundHelper::WinCheer(); };
+    // The injury cue of a hit unit; the cue itself keeps many hits in one moment to one sound.
+    UnitHooks::playInjuredSound = [](SoldierBase*) { SoundHelper::Injured(); };
     WallBuilding::onInitWallHp = [](float maxHp, bool isEnemy) {
         if (!BattleCanvas::hasIns())
             return;
@@ -103,6 +105,7 @@ void EnemyAttackBattleMag::OnDestroy() {
         UnitHooks::addStats = {};
     showKillCoinEffect = {};
     playVictoryCheer = {};
+    UnitHooks::playInjuredSound = {};
     WallBuilding::onInitWallHp = {};
 }
 

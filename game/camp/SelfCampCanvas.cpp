@@ -38,6 +38,7 @@
 #include "game/screens/BattleStatsDialog.h"
 #include "game/screens/CommonGuideDialog.h"
 #include "game/screens/RateUsDialog.h"
+#include "game/screens/ShopDialog.h"
 #include "game/screens/TipsDialog.h"
 #include "game/screens/UpgradeTipsDialog.h"
 #include "game/ui/CoinCollectionAnim.h"
@@ -534,7 +535,7 @@ void SelfCampCanvas::OnGemClick() {
         return;
     if (BattleManager* battle = BattleManager::Current(); battle && battle->startBattle)
         return;
-    TipsDialog::ShowDialog("The shop opens soon", true, false);
+    ShopDialog::ShowDialog(false);
 }
 
 void SelfCampCanvas::OnCoinClick() {
@@ -542,7 +543,7 @@ void SelfCampCanvas::OnCoinClick() {
         return;
     if (BattleManager* battle = BattleManager::Current(); battle && battle->startBattle)
         return;
-    TipsDialog::ShowDialog("The shop opens soon", true, false);
+    ShopDialog::ShowDialog(true);
 }
 
 void SelfCampCanvas::CoinCollection(int count) {
