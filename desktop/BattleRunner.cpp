@@ -208,8 +208,10 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
     } unsubscribeCasts{castToken};
 
     if (!engine::Template::Load(kBattleScene))
-        return fail("the battle scene \"" + std::string(kBattleScene) +
-                    "\" could not be loaded: " + engine::Template::LastError());
+        return fail(engine::ContentFault::Any()
+                        ? engine::ContentFault::Message()
+                        : "the battle scene \"" + std::string(kBattleScene) +
+                              "\" could not be loaded: " + engine::Template::LastError());
     // A guide the camp opened on this visit would wait over the battle; the battle button is what it points
     // at, so it is done with.
     Dialog::CloseAllDialogs(false);

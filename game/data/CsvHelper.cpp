@@ -134,12 +134,10 @@ void LogFailure(std::type_index type, const std::string& cell, const std::string
 void CellFailure(std::type_index type, const std::string& cell, const std::string& error,
                  const Place& where) {
     LogFailure(type, cell, error, where);
-    // Logged just above: the fault is only recorded, so the log shows it once.
     if (!where.source.empty())
-        engine::ContentFault::Report(where.source,
-                                     "the cell \"" + cell + "\" is not a valid " + TypeRegistry::FullName(type) +
-                                         " (" + error + ") " + where.text,
-                                     false);
+        engine::ContentFault::Record(where.source, "the cell \"" + cell + "\" is not a valid " +
+                                                       TypeRegistry::FullName(type) + " (" + error + ") " +
+                                                       where.text);
 }
 
 constexpr const char* kTypeCastError = "the converter gave a value of another type (type-cast error)";
