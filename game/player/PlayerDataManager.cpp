@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Quarantine.h"
+#include "engine/io/SaveQueue.h"
 #include "engine/log/Log.h"
 #include "game/app/DebugCommand.h"
 #include "game/data/SoldierAttCalModel.h"
@@ -90,6 +91,7 @@ void PlayerDataManager::LoadSavedData() {
     if (operating)
         return;
     keepDamagedFile = false;
+    dirty = false;
     const std::string path = FilePath();
     auto file = engine::AtomicFile::Read(path);
     if (file.status == engine::AtomicFile::ReadStatus::Missing || (file.ok() && Blank(file.text))) {
@@ -120,7 +122,19 @@ void PlayerDataManager::LoadSavedData() {
     playerData = std::move(loaded);
 }
 
+PlayerDataManager::PlayerDataManager() {
+    saveId = engine::SaveQueue::Register(
+        {FileName, [this] { return dirty && playerData.has_value(); }, [this] { return WriteRecord(); }});
+}
+
 bool PlayerDataManager::SavePlayerData() {
+    if (operating || !playerData)
+        return false;
+    dirty = true;
+    return engine::SaveQueue::Save(saveId);
+}
+
+bool PlayerDataManager::WriteRecord() {
     if (operating || !playerData)
         return false;
     if (keepDamagedFile) {
@@ -129,7 +143,10 @@ bool PlayerDataManager::SavePlayerData() {
         return false;
     }
     Operating running(operating);
-    return engine::AtomicFile::Write(FilePath(), playerData->ToJson());
+    if (!engine::AtomicFile::Write(FilePath(), playerData->ToJson()))
+        return false;
+    dirty = false;
+    return true;
 }
 
 TileData* PlayerDataManager::GetBuildingDataByPos(int pos) {
