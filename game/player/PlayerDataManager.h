@@ -59,6 +59,9 @@ private:
 
     void AddCommands();
     bool WriteRecord();
+    // Values no play can reach (negative levels, counts or places, a second entry of one id) are clamped
+    // or dropped with a warning, so the rest of the game only meets what the tables allow.
+    static void Sanitise(PlayerData& data);
 
     int saveId = 0;
     // Changed since the last write.
