@@ -38,6 +38,8 @@ const std::string kDefaultFile =
     R"({"heroId":10004,"lv":0,"unlock":true,"pos":-1},)"
     R"({"heroId":10005,"lv":0,"unlock":true,"pos":-1},)"
     R"({"heroId":10006,"lv":0,"unlock":true,"pos":-1},)"
+    R"({"heroId":10007,"lv":0,"unlock":true,"pos":-1},)"
+    R"({"heroId":10008,"lv":0,"unlock":true,"pos":-1},)"
     R"({"heroId":30001,"lv":1,"unlock":true,"pos":1},)"
     R"({"heroId":30002,"lv":1,"unlock":true,"pos":2},)"
     R"({"heroId":30003,"lv":0,"unlock":true,"pos":-1},)"
@@ -77,7 +79,7 @@ TEST_F(PlayerDataTest, NewPlayerGetsTheDefaultsAndNoFileUntilTheFirstSave) {
     EXPECT_FALSE(std::filesystem::exists(File()));
     EXPECT_EQ(mgr().playerData->buildings.size(), 8u);
     EXPECT_EQ(mgr().playerData->soldiers.size(), 6u);
-    EXPECT_EQ(mgr().playerData->heroes.size(), 23u);
+    EXPECT_EQ(mgr().playerData->heroes.size(), 25u);
     EXPECT_TRUE(mgr().playerData->invadeConfig.empty());
 
     ASSERT_TRUE(mgr().SavePlayerData());
