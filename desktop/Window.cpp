@@ -1,5 +1,8 @@
 #include "desktop/Window.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -99,6 +102,15 @@ GameWindow::GameWindow(const Options& options) : options_(options) {
         return;
     }
     sdlStarted_ = true;
+    // With no display SDL falls back to a driver that shows nothing; a game nobody can see is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strcmp(asked, driver) == 0)) {
+        error_ = "cannot open a window: there is no display (DISPLAY and WAYLAND_DISPLAY are not set); use "
+                 "--headless to play without one, or --screenshot FILE to draw a picture";
+        return;
+    }
     // Scaled pictures are filtered rather than blocky.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Touch screens already send mouse events; the game is fed from those alone.
