@@ -54,7 +54,10 @@ void EventSystem::OnDisable() {
     }
     if (Current().get() == this)
         Current() = nullptr;
-    pointers_.clear();
+    if (processing_)
+        forgetPointers_ = true;
+    else
+        pointers_.clear();
 }
 
 void EventSystem::OnDestroy() {
@@ -77,10 +80,16 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
 
 void EventSystem::Process() {
     Input::Latch();
+    processing_ = true;
     if (Input::touchCount() > 0)
         ProcessTouches();
     else if (Input::mousePresent())
         ProcessMouse();
+    processing_ = false;
+    if (forgetPointers_) {
+        forgetPointers_ = false;
+        pointers_.clear();
+    }
 }
 
 EventSystem::Pointer& EventSystem::PointerFor(int id, PointerEventData::InputButton button) {

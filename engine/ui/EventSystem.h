@@ -63,6 +63,10 @@ private:
     int dragThreshold_ = 10;
     int systemId_ = 0;
     std::map<int, Pointer> pointers_;
+    // A handler may switch the event system off (a button that hides the screen holding it) while a pointer
+    // of pointers_ is being worked on; the pointers are then forgotten once the frame's events are sent.
+    bool processing_ = false;
+    bool forgetPointers_ = false;
 };
 
 } // namespace engine
