@@ -36,6 +36,9 @@ protected:
         field->onEndEdit.Subscribe([this](const std::string& t) { ended.push_back(t); });
     }
     void TearDown() override {
+        // The world outlives these members; its end must not call into them.
+        field->onValueChanged.Clear();
+        field->onEndEdit.Clear();
         InputField::SetClipboard({}, {});
         UiTest::TearDown();
     }
