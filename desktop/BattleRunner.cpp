@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 #include <map>
 
 #include <unistd.h>
 
 #include "desktop/DesktopHost.h"
 #include "engine/core/Application.h"
+#include "engine/core/ContentFault.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -31,9 +32,9 @@
 #include "game/camp/SelfCampCanvas.h"
 #include "game/player/CPlayerPrefs.h"
 #include "game/player/CurrencyManager.h"
-#include "game/player/PrefKeys.h"
 #include "game/player/LevelManager.h"
 #include "game/player/PlayerExpManager.h"
+#include "game/player/PrefKeys.h"
 #include "game/screens/GameEndDialog.h"
 #include "game/ui/Dialog.h"
 
@@ -162,6 +163,7 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
         }
     }
     // Every run starts up the game afresh, so one process (a test) can play several battles.
+    engine::ContentFault::Clear();
     Launcher::ResetForNewRun();
     DontDestroyLoader::isLoaded = false;
     Tessel::Scene::SceneInfo::ResetForNewRun();
@@ -177,6 +179,8 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
 
     // The camp opens first, as for a player; the battle starts from its battle button.
     for (int frame = 0; !SelfCampCanvas::Ins_Self(); ++frame) {
+        if (engine::ContentFault::Any())
+            return fail(engine::ContentFault::Message());
         if (frame > kCampFrames)
             return fail("the camp screen \"" + std::string(Tessel::Scene::Scenes::c_Camp) +
                         "\" did not open: " + engine::Template::LastError());
@@ -223,6 +227,9 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
     const double start = engine::Time::timeAsDouble();
     bool wallChecked = false;
     while (!result) {
+        // Broken content is never played to a result.
+        if (engine::ContentFault::Any())
+            return fail(engine::ContentFault::Message());
         // A defend battle without its wall could neither be lost nor won by the enemies' march.
         if (!wallChecked)
             if (auto* battle = dynamic_cast<EnemyAttackBattleMag*>(BattleManager::Current());
@@ -238,8 +245,11 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
         if (options.afterFrame)
             options.afterFrame(world);
         if (world.quitRequested())
-            return fail("the battle was left before it ended");
+            return fail(engine::ContentFault::Any() ? engine::ContentFault::Message()
+                                                    : "the battle was left before it ended");
     }
+    if (engine::ContentFault::Any())
+        return fail(engine::ContentFault::Message());
 
     BattleSummary s;
     s.level = options.level;

@@ -63,10 +63,9 @@ private:
     int dragThreshold_ = 10;
     int systemId_ = 0;
     std::map<int, Pointer> pointers_;
-    // A handler may switch the event system off (a button that hides the screen holding it) while a pointer
-    // of pointers_ is being worked on; the pointers are then forgotten once the frame's events are sent.
+    // Set while input is handled: turning the system off then clears the pointers only afterwards.
     bool processing_ = false;
-    bool forgetPointers_ = false;
+    bool resetPending_ = false;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/template/TypeRegistry.h"
@@ -13,11 +14,17 @@
 #include "engine/ui/Text.h"
 #include "game/app/Reg.h"
 #include "game/app/SceneMag.h"
+#include "game/app/Timer.h"
 #include "game/audio/SoundHelper.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/CameraController.h"
+#include "game/battle/SoldierBase.h"
 #include "game/battle/SoldierPosMagr.h"
+#include "game/battle/SoldierPosMono.h"
 #include "game/battle/WallBuilding.h"
+#include "game/camp/BuildingCtrl.h"
+#include "game/camp/GoldMineTile.h"
+#include "game/camp/TileBase.h"
 #include "game/data/SoldierAttStepModel.h"
 #include "game/data/SoldierData.h"
 #include "game/data/Table_SoldierAttribute.h"
@@ -29,8 +36,11 @@
 #include "game/player/PlayerDataManager.h"
 #include "game/player/PrefKeys.h"
 #include "game/screens/BattleStatsDialog.h"
+#include "game/screens/CommonGuideDialog.h"
+#include "game/screens/RateUsDialog.h"
 #include "game/screens/ShopDialog.h"
 #include "game/screens/TipsDialog.h"
+#include "game/screens/UpgradeTipsDialog.h"
 #include "game/ui/CoinCollectionAnim.h"
 #include "game/ui/SpriteManager.h"
 #include "game/util/Utils.h"
@@ -169,6 +179,15 @@ void SelfCampCanvas::Start() {
         if (WallBuilding* wall = world->FindObjectOfType<WallBuilding>())
             if (wall->soldierData.heroId == 0)
                 wall->InitData(SoldierData(1, std::max(1, WallLevel())), false, false);
+    // A long vertical swipe on the camp switches between the castle and the town.
+    if (CameraController::hasIns()) {
+        engine::Ref<SelfCampCanvas> self(this);
+        swipeToken_ = CameraController::Instance()->EvtSwitchView.Subscribe([self](bool up) {
+            if (self)
+                self.get()->InoutFunc(up);
+        });
+        swipeRig_ = CameraController::Instance();
+    }
     InitUI();
     OnLevelChange(LevelManager::currentSelectLevel);
     TryShowGuide();
@@ -206,6 +225,8 @@ void SelfCampCanvas::OnDisable() {
 
 void SelfCampCanvas::OnDestroy() {
     OnDisable();
+    if (CameraController* rig = swipeRig_.get())
+        rig->EvtSwitchView.Unsubscribe(swipeToken_);
     if (engine::Text* badge = talentSpText.get())
         engine::Tween::KillTweensOf(badge->transform());
 }
@@ -351,6 +372,8 @@ void SelfCampCanvas::InoutFunc(bool gotoTown) {
 }
 
 void SelfCampCanvas::StartBattleScene(bool replay) {
+    if (BuildingCtrl* town = BuildingCtrl::Instance())
+        town->HideBuildPoint();
     if (inTown)
         InoutClick();
     LevelManager::isAttack = false;
@@ -409,6 +432,8 @@ void SelfCampCanvas::UpgradeWall() {
     RefreshWall(true);
     if (SoldierPosMagr::hasIns())
         SoldierPosMagr::Instance()->RefreshMonosEnable();
+    if (BuildingCtrl* town = BuildingCtrl::Instance())
+        town->RefreshBuildPoints();
     InitUI();
     ShowUpgradeTip(upgradeWallTr.get(), "Castle Upgrade");
     const int newLevel = lv + 1;
@@ -483,7 +508,19 @@ void SelfCampCanvas::OnContractsClick() {
         TipsDialog::ShowDialog("第11关解锁", true, false);
         return;
     }
-    // The gold mine of the town takes contracts; without a town there is nothing to open.
+    // The gold mine of the town takes contracts; without one there is nothing to open.
+    BuildingCtrl* town = BuildingCtrl::Instance();
+    if (!town)
+        return;
+    for (TileBase* tile : town->GetAllBuildingBases())
+        if (tile->Type() == BuildingType::GoldMine) {
+            if (auto* mine = dynamic_cast<GoldMineTile*>(tile))
+                mine->Click3D();
+            Show(view_Castle, false);
+            inTown = true;
+            Report("home", "contract", "");
+            return;
+        }
 }
 
 void SelfCampCanvas::OnStatsClick() {
@@ -518,8 +555,52 @@ void SelfCampCanvas::CoinCollection(int count) {
 }
 
 void SelfCampCanvas::ShowUpgradeTip(engine::Transform* from, const std::string& text) {
-    (void)from;
-    TipsDialog::ShowDialog(text, true, false);
+    UpgradeTipsDialog::ShowDialog(from, text);
+}
+
+void SelfCampCanvas::ShowSpotlight(engine::Transform* target, const std::string& text, float offsetX,
+                                   float offsetY, const char* key) {
+    if (!target)
+        return;
+    CommonGuideDialog::ShowDialog(target, target, text, nullptr, 1, false, 0, offsetX, offsetY, 90);
+    CPlayerPrefs::SetBool(key, true);
+    CPlayerPrefs::Save();
+}
+
+void SelfCampCanvas::ScheduleFailGuide() {
+    engine::Ref<SelfCampCanvas> self(this);
+    Timer::Schedule(
+        0.5f,
+        [self] {
+            if (!self || !SoldierPosMagr::hasIns())
+                return;
+            // The first unit on the grid that can be levelled: not the wall, not the first hero.
+            SoldierPosMagr* grid = SoldierPosMagr::Instance();
+            int heroId = 0;
+            for (const auto& [pos, mono] : grid->monos) {
+                SoldierBase* unit = mono ? mono.get()->Soldier() : nullptr;
+                if (unit && unit->soldierData.heroId != 1 && unit->soldierData.heroId != 30001) {
+                    heroId = unit->soldierData.heroId;
+                    break;
+                }
+            }
+            if (heroId == 0 || !showFailGuide)
+                return;
+            auto onClose = [] {
+                Core::Reg::IsInGuide = false;
+                if (CameraController::hasIns())
+                    CameraController::Instance()->SetEnableOperation(true);
+            };
+            if (!showFailGuide(heroId, "Some waves are hard. Let's upgrade and try again", onClose))
+                return;
+            Core::Reg::IsInGuide = true;
+            Core::Reg::GuideUpgHero = heroId;
+            if (CameraController::hasIns())
+                CameraController::Instance()->SetEnableOperation(false);
+            CPlayerPrefs::SetBool(PrefKeys::FailGuide, true);
+            CPlayerPrefs::Save();
+        },
+        this);
 }
 
 int SelfCampCanvas::GuideRuleFor(int level, bool lastBattleWon) {
@@ -543,10 +624,42 @@ int SelfCampCanvas::GuideRuleFor(int level, bool lastBattleWon) {
 
 void SelfCampCanvas::TryShowGuide() {
     const int level = LevelManager::currentSelectLevel;
+    auto transformOf = [](const auto& ref) -> engine::Transform* {
+        return ref ? ref.get()->transform() : nullptr;
+    };
     switch (GuideRuleFor(level, Core::Reg::IsWin)) {
+    case 1:
+        ShowSpotlight(transformOf(startBtn), "", 0, 400, PrefKeys::StartGameGuide);
+        break;
+    case 2:
+        ShowSpotlight(transformOf(archerBtn), "Upgrade archers for more damage", 150, -250,
+                      PrefKeys::ArcherGuide);
+        break;
+    case 3:
+        ShowSpotlight(transformOf(wallBtn), "Upgrade the castle for more stuff", 150, -450,
+                      PrefKeys::WallGuide);
+        break;
     case 4:
         Show(newBuildTip, true);
         break;
+    case 5:
+        // The gear button holds the icon: the spotlight goes on the button so its press opens the list.
+        ShowSpotlight(gearBtn ? transformOf(gearBtn) : transformOf(gearIconImg),
+                      "Now you can buy some treasure", static_cast<float>(89 - engine::Screen::width() / 2),
+                      0, PrefKeys::GearGuide);
+        break;
+    case 6:
+        if (SoldierPosMagr::hasIns() && SoldierPosMagr::Instance()->monos.size() >= 2 &&
+            CurrencyManager::Instance().Coins() >= 750)
+            ScheduleFailGuide();
+        break;
+    case 7: {
+        const std::string key = PrefKeys::RateUsGuidePrefix + std::to_string(level);
+        RateUsDialog::ShowDialog(nullptr);
+        CPlayerPrefs::SetBool(key, true);
+        CPlayerPrefs::Save();
+        break;
+    }
     default:
         break;
     }

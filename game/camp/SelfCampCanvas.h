@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "game/battle/CameraController.h"
 #include "game/camp/CampCanvas.h"
 
 namespace engine {
@@ -120,8 +121,8 @@ private:
     // Commands are ignored while a guide runs or its hand is up.
     bool Blocked() const;
     void StartBattleScene(bool replay);
-    void ShowSpotlight(engine::Transform* target, engine::Button* button, const std::string& text, float offsetX,
-                       float offsetY, const char* key);
+    void ShowSpotlight(engine::Transform* target, const std::string& text, float offsetX, float offsetY,
+                       const char* key);
     void ScheduleFailGuide();
     void ShowUpgradeTip(engine::Transform* from, const std::string& text);
 
@@ -129,4 +130,6 @@ private:
     engine::EventToken coinsToken_{};
     engine::EventToken levelToken_{};
     bool subscribed_ = false;
+    engine::EventToken swipeToken_{};
+    engine::Ref<CameraController> swipeRig_;
 };
