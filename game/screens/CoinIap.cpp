@@ -5,8 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundHelper.h"
-#include "game/platform/AnalyticsEvents.h"
 #include "game/player/CurrencyManager.h"
+#include "game/screens/ScreenUi.h"
 #include "game/screens/TipsDialog.h"
 #include "game/ui/SpriteManager.h"
 #include "game/util/Utils.h"
@@ -57,6 +57,6 @@ bool CoinIap::OnClick() {
     }
     currency.Reduce(UnitType::Diamond, price);
     currency.Add(UnitType::Coin, unit.Coins);
-    AnalyticsEvents::ShopBuyCoins(unit.Price);
+    ScreenUi::Report("shop", "buycoins", Utils::FormatGeneral(unit.Price));
     return true;
 }

@@ -1,6 +1,6 @@
 // A scripted session through the real game writes the analytics of each screen it passes, in order: the
-// camp's battle button, the battle's result, the wall upgrade back in the camp, and a diamond and a coin pack
-// bought in the shop.
+// camp's battle button, the battle's result, the archer upgrade its guide points at back in the camp, and a
+// diamond and a coin pack bought in the shop.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -73,13 +73,13 @@ TEST_F(AnalyticsScript, BootBattleWinUpgradeAndShopWriteTheirEventsInOrder) {
                           "wait-dialog GameEndDialog 120\n"
                           "wait-scene Scenes/Camp 10\n"
                           "wait 1\n"
-                          "tap wallBtn\n"
+                          "tap archerBtn\n"
                           "wait 0.5\n"
                           "tap gemBtn\n"
                           "wait-dialog ShopDialog 2\n"
                           "tap gem_10\n"
                           "wait 0.5\n"
-                          "key Escape\n"
+                          "tap ShopDialog/Frame/CloseButton\n"
                           "wait 0.5\n"
                           "tap coinBtn\n"
                           "wait-dialog ShopDialog 2\n"
@@ -94,7 +94,7 @@ TEST_F(AnalyticsScript, BootBattleWinUpgradeAndShopWriteTheirEventsInOrder) {
         "realtime level_finish def L0001:0001",
         R"(named level_up {"info":"1@64@1","ext":"L0001_0001@64","level":"1"})",
         R"(named level_clear {"info":"1@64@1","ext":"L0001_0001@1"})",
-        "realtime home upgrade_wall 1",
+        "realtime home upgrade_archer 1",
         "realtime sku_click 9.99 success",
         "event buy_gems success 500",
         "realtime shop buycoins 450",
