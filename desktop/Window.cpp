@@ -135,10 +135,12 @@ GameWindow::GameWindow(const Options& options) : options_(options) {
     AudioBackendSdl::InstallDefault();
     drawer_ = std::make_unique<Renderer>(renderer_);
     drawer_->InstallUiServices();
+    textInput_ = std::make_unique<TextInput>();
     last_ = SDL_GetPerformanceCounter();
 }
 
 GameWindow::~GameWindow() {
+    textInput_.reset();
     engine::Input::Reset();
     drawer_.reset();
     if (renderer_) {
@@ -159,6 +161,8 @@ bool GameWindow::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT)
             open = false;
+        else if (textInput_ && textInput_->Feed(e))
+            continue;
         else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE)
             open = RunBackAction();
         else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_SPACE)
@@ -168,6 +172,8 @@ bool GameWindow::PumpEvents() {
         else
             FeedInput(e, *drawer_, fingerDown_, pinch_);
     }
+    if (textInput_)
+        textInput_->Sync();
     return open;
 }
 
