@@ -1,9 +1,8 @@
 # The two entry points of the README: play the game, or run every test.
 .PHONY: play test build bench format clean
 
-# Until the camp screen exists the game opens straight into a defend battle: LEVEL picks which one.
-LEVEL ?= 1
-ARGS ?= --level $(LEVEL)
+# The game opens in the camp; ARGS passes flags of your own (see the README).
+ARGS ?=
 
 play: build
 	./build/release/castle-defence $(ARGS)

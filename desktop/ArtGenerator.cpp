@@ -1598,8 +1598,8 @@ void Star(Painter& p, float x, float y, float r, Col c);
 bool DrawProjectile(Painter& p, const std::string& id) {
     p.outline = 0.8f;
     if (id == "arrow") {
-        p.Capsule(12, 10, 84, 10, 1.3f, Hex(0xb58a55));
-        p.Poly({{82, 6}, {98, 10}, {82, 14}}, kSteel);
+        p.Capsule(12, 10, 84, 10, 2.4f, Hex(0xb58a55));
+        p.Poly({{78, 3}, {99, 10}, {78, 17}}, kSteel);
         p.Poly({{4, 5}, {18, 9}, {18, 10}, {8, 10}}, Hex(0xf2f2f2));
         p.Poly({{4, 15}, {18, 11}, {18, 10}, {8, 10}}, Hex(0xd64b3a));
     } else if (id == "bolt") {
@@ -1644,7 +1644,7 @@ bool DrawProjectile(Painter& p, const std::string& id) {
         p.outline = 0;
         p.Capsule(10, 10, 84, 10, 8, Alpha(glow, 0.35f));
         p.outline = 0.8f;
-        p.Capsule(12, 10, 84, 10, 1.5f, Light(kGold, 0.2f));
+        p.Capsule(12, 10, 84, 10, 2.4f, Light(kGold, 0.2f));
         p.Poly({{80, 5}, {99, 10}, {80, 15}}, Paint::V(kWhite, glow, 5, 15));
         p.Poly({{4, 4}, {18, 9}, {18, 11}, {4, 16}}, glow);
     } else if (id == "magic_bolt" || id == "moon_bolt" ||
@@ -1830,6 +1830,37 @@ bool DrawGround(Painter& p, const std::string& id) {
                 if (x + ox > -r && x + ox < 100 + r && y + oy > -r && y + oy < 100 + r)
                     p.Ellipse(x + ox, y + oy, r, r * 0.6f, Alpha(c, 0.7f));
     }
+    return true;
+}
+
+// Camp scenery standing beside the field, 100x100 with the foot at the bottom centre.
+bool DrawScenery(Painter& p, const std::string& kind) {
+    const Col trunk = Hex(0x6b4a2b);
+    p.outline = 1.2f;
+    if (kind == "tree" || kind == "autumn_tree") {
+        const bool autumn = kind == "autumn_tree";
+        p.Rect(44, 60, 56, 96, 2, Paint::V(trunk, Dark(trunk, 0.25f), 60, 96));
+        const Col leaf = autumn ? Hex(0xe0872e) : Hex(0x4f9a3a);
+        p.Circle(50, 40, 30, Paint::R(Light(leaf, 0.25f), Dark(leaf, 0.2f), 40, 28, 36));
+        p.Circle(30, 52, 18, Paint::R(Light(leaf, 0.15f), Dark(leaf, 0.25f), 26, 46, 22));
+        p.Circle(70, 52, 18, Paint::R(Light(leaf, 0.15f), Dark(leaf, 0.25f), 66, 46, 22));
+    } else if (kind == "pine") {
+        p.Rect(45, 74, 55, 96, 2, Paint::V(trunk, Dark(trunk, 0.25f), 74, 96));
+        const Col needle = Hex(0x2f6b4a);
+        p.Poly({{50, 4}, {80, 50}, {20, 50}}, Paint::V(Light(needle, 0.2f), needle, 4, 50));
+        p.Poly({{50, 28}, {88, 78}, {12, 78}}, Paint::V(Light(needle, 0.1f), Dark(needle, 0.2f), 28, 78));
+    } else if (kind == "rock") {
+        p.Poly({{14, 94}, {22, 56}, {46, 34}, {76, 42}, {90, 72}, {86, 94}},
+               Paint::R(Hex(0xb8b0a4), Hex(0x625c55), 44, 48, 60));
+    } else if (kind == "snow_rock") {
+        p.Poly({{14, 94}, {22, 56}, {46, 34}, {76, 42}, {90, 72}, {86, 94}},
+               Paint::R(Hex(0x9aa0ab), Hex(0x50555f), 44, 48, 60));
+        p.Poly({{24, 58}, {46, 36}, {76, 44}, {82, 56}, {60, 54}, {40, 62}}, Hex(0xf4f7fb));
+    } else {
+        p.outline = 0;
+        return false;
+    }
+    p.outline = 0;
     return true;
 }
 
@@ -3001,6 +3032,11 @@ std::optional<Recipe> Resolve(const std::string& id) {
         if (std::find(std::begin(kCurrencies), std::end(kCurrencies), rest) == std::end(kCurrencies))
             return std::nullopt;
         return Square(64, [rest](Painter& p, ArtSide) { CurrencyIcon(p, rest); });
+    }
+    if (StartsWith(id, "scenery/", rest)) {
+        if (rest != "tree" && rest != "autumn_tree" && rest != "pine" && rest != "rock" && rest != "snow_rock")
+            return std::nullopt;
+        return Square(128, [rest](Painter& p, ArtSide) { DrawScenery(p, rest); });
     }
     if (StartsWith(id, "ui/", rest)) {
         auto size = SkinSpec(rest);

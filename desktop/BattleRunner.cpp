@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 
+#include <unistd.h>
+
 #include "desktop/DesktopHost.h"
+#include "engine/core/Application.h"
+#include "engine/core/ContentFault.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -24,9 +29,12 @@
 #include "game/battle/EnemyAttackBattleMag.h"
 #include "game/battle/HeroSkillManager.h"
 #include "game/battle/SoldierBase.h"
+#include "game/camp/SelfCampCanvas.h"
+#include "game/player/CPlayerPrefs.h"
 #include "game/player/CurrencyManager.h"
 #include "game/player/LevelManager.h"
 #include "game/player/PlayerExpManager.h"
+#include "game/player/PrefKeys.h"
 #include "game/screens/GameEndDialog.h"
 #include "game/ui/Dialog.h"
 
@@ -35,6 +43,8 @@ namespace desktop {
 namespace {
 
 constexpr const char* kBattleScene = "Scenes/EnemyAttack";
+// Start-up and the camp's background load take a few frames; far more means the camp cannot open.
+constexpr int kCampFrames = 600;
 
 // FNV-1a over the bytes of plain values.
 struct Hasher {
@@ -67,6 +77,42 @@ uint64_t HashUnits(engine::World& world) {
 double Rounded(float v, double scale) {
     return std::round(static_cast<double>(v) * scale) / scale;
 }
+
+// A level above the highest unlocked one is played on a copy of the player's files, so it changes nothing
+// they own; the copy goes when the run ends.
+class PracticeCopy {
+public:
+    bool Begin(std::string& error) {
+        namespace fs = std::filesystem;
+        original_ = engine::Application::persistentDataPath();
+        std::error_code ec;
+        fs::path dir = fs::temp_directory_path(ec) / ("castle-practice-" + std::to_string(::getpid()));
+        fs::remove_all(dir, ec);
+        if (!fs::create_directories(dir, ec)) {
+            error = "cannot make a practice copy of the player's data: " + ec.message();
+            return false;
+        }
+        for (const fs::directory_entry& e : fs::directory_iterator(original_, ec))
+            if (e.is_regular_file(ec))
+                fs::copy_file(e.path(), dir / e.path().filename(), ec);
+        scratch_ = dir.string();
+        engine::PlayerPrefs::Close();
+        engine::Application::SetPersistentDataPath(scratch_);
+        return true;
+    }
+    ~PracticeCopy() {
+        if (scratch_.empty())
+            return;
+        engine::PlayerPrefs::Close();
+        engine::Application::SetPersistentDataPath(original_);
+        std::error_code ec;
+        std::filesystem::remove_all(scratch_, ec);
+    }
+
+private:
+    std::string original_;
+    std::string scratch_;
+};
 
 } // namespace
 
@@ -104,28 +150,47 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
         return fail("level " + std::to_string(options.level) + " is outside 1-" +
                     std::to_string(LevelManager::MAX_LEVEL_COUNT));
 
+    // A level past the highest unlocked one is a practice run.
+    PracticeCopy practice;
+    {
+        const int unlocked = CPlayerPrefs::GetInt(PrefKeys::CurrentMaxLevel, PrefKeys::LevelDefault);
+        if (options.level > unlocked) {
+            std::cerr << "castle-defence: level " << options.level << " is past the highest unlocked level ("
+                      << unlocked << "): a practice run, nothing is saved\n";
+            std::string why;
+            if (!practice.Begin(why))
+                return fail(why);
+        }
+    }
     // Every run starts up the game afresh, so one process (a test) can play several battles.
+    engine::ContentFault::Clear();
     Launcher::ResetForNewRun();
     DontDestroyLoader::isLoaded = false;
     Tessel::Scene::SceneInfo::ResetForNewRun();
     GameTimer::Timer::ResetForTests();
     engine::Random::InitState(options.seed);
+    // Dialogs of an earlier run died with its world.
+    Dialog::ClearAllDialogs();
     engine::World world;
     if (options.onWorldCreated)
         options.onWorldCreated(world);
     InstallDesktopHost();
     Boot::CreateStartScene(world);
-    world.Step(engine::World::kFixedStep);
 
-    LevelManager::isReplay = false;
-    LevelManager::isAttack = false;
+    // The camp opens first, as for a player; the battle starts from its battle button.
+    for (int frame = 0; !SelfCampCanvas::Ins_Self(); ++frame) {
+        if (engine::ContentFault::Any())
+            return fail(engine::ContentFault::Message());
+        if (frame > kCampFrames)
+            return fail("the camp screen \"" + std::string(Tessel::Scene::Scenes::c_Camp) +
+                        "\" did not open: " + engine::Template::LastError());
+        world.Step(engine::World::kFixedStep);
+    }
     LevelManager::Instance().SetSelectLevel(options.level);
     if (!LevelManager::LevelData())
         return fail("level " + std::to_string(options.level) + " has no wave data");
     Core::Reg::IsAutoBattle = options.autoBattle;
     BattleStatsMagr::Clear();
-    // Dialogs of an earlier run died with its world.
-    Dialog::ClearAllDialogs();
 
     // The result window settles the battle (level, diamond, contract) as it opens; the run ends there.
     std::optional<GameEndDialogContext> result;
@@ -145,8 +210,16 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
     if (!engine::Template::Load(kBattleScene))
         return fail("the battle scene \"" + std::string(kBattleScene) +
                     "\" could not be loaded: " + engine::Template::LastError());
-    // The battle button's road: the battle screen replaces the camp.
-    Tessel::Scene::SceneMag::Instance()->LoadScene(Tessel::Scene::Scenes::a_EnemyAttack);
+    // A guide the camp opened on this visit would wait over the battle; the battle button is what it points
+    // at, so it is done with.
+    Dialog::CloseAllDialogs(false);
+    Core::Reg::IsInGuide = false;
+    SelfCampCanvas* camp = SelfCampCanvas::Ins_Self();
+    if (camp->guideHand)
+        camp->guideHand->SetActive(false);
+    camp->BattleClick();
+    if (!BattleManager::Current())
+        world.Step(engine::World::kFixedStep);
     // Headless runs keep the double-speed choice of the preferences out: every run takes the same steps.
     engine::Time::SetTimeScale(1);
 
@@ -154,6 +227,9 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
     const double start = engine::Time::timeAsDouble();
     bool wallChecked = false;
     while (!result) {
+        // Broken content is never played to a result.
+        if (engine::ContentFault::Any())
+            return fail(engine::ContentFault::Message());
         // A defend battle without its wall could neither be lost nor won by the enemies' march.
         if (!wallChecked)
             if (auto* battle = dynamic_cast<EnemyAttackBattleMag*>(BattleManager::Current());
@@ -169,8 +245,11 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
         if (options.afterFrame)
             options.afterFrame(world);
         if (world.quitRequested())
-            return fail("the battle was left before it ended");
+            return fail(engine::ContentFault::Any() ? engine::ContentFault::Message()
+                                                    : "the battle was left before it ended");
     }
+    if (engine::ContentFault::Any())
+        return fail(engine::ContentFault::Message());
 
     BattleSummary s;
     s.level = options.level;

@@ -19,6 +19,7 @@ struct Options {
     bool autoBattle = false;       // heroes cast their skills by themselves
     std::string screenshot;        // draw one frame offscreen to this PNG file and exit
     double screenshotAt = 2;       // game time of that frame, reached with fixed steps
+    std::string script;            // play this script against the game (see docs/scripting.md)
     int windowWidth = 540;         // window (or screenshot) size in pixels
     int windowHeight = 960;
 };

@@ -5,9 +5,12 @@
 #include <memory>
 #include <optional>
 
+#include "desktop/BackKey.h"
 #include "desktop/BattleRunner.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/Renderer.h"
+#include "desktop/ScriptRunner.h"
+#include "desktop/SpeedKeys.h"
 #include "desktop/Window.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -126,18 +129,83 @@ int RunBattleScreenshot(BattleRunOptions battle, const Options& options) {
     return 0;
 }
 
+// The script's hands: keys as the keyboard gives them, pictures drawn offscreen.
+void EquipScript(ScriptRunner& script, engine::World& world, const Options& options, SpeedKeys& keys,
+                 std::unique_ptr<OffscreenCanvas>& canvas, std::unique_ptr<Renderer>& drawer) {
+    script.pressKey = [&world, &keys](const std::string& key) {
+        if (key == "Escape" || key == "Esc" || key == "Back") {
+            if (!RunBackAction())
+                world.Quit();
+        } else if (key == "Space") {
+            keys.TogglePause();
+        } else if (key == "D" || key == "d") {
+            keys.ToggleDoubleSpeed();
+        } else {
+            return false;
+        }
+        return true;
+    };
+    script.screenshot = [&options, &canvas, &drawer](engine::World& w, const std::string& file,
+                                                     std::string& error) {
+        try {
+            if (!canvas) {
+                canvas = std::make_unique<OffscreenCanvas>(options.windowWidth, options.windowHeight);
+                drawer = std::make_unique<Renderer>(canvas->renderer());
+            }
+        } catch (const std::exception& e) {
+            error = e.what();
+            return false;
+        }
+        drawer->DrawFrame(w);
+        return canvas->SavePng(file, error);
+    };
+}
+
 int RunGame(const Options& options) {
     uint32_t seed = options.seed
                         ? *options.seed
                         : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
 
+    ScriptRunner script;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!script.Load(options.script, error)) {
+            std::cerr << "castle-defence: " << error << "\n";
+            return 2;
+        }
+    }
     engine::World world;
     InstallDesktopHost();
     Boot::CreateStartScene(world);
 
+    SpeedKeys keys;
+    std::unique_ptr<OffscreenCanvas> scriptCanvas;
+    std::unique_ptr<Renderer> scriptDrawer;
     int code = 0;
-    if (!options.screenshot.empty()) {
+    if (!options.script.empty()) {
+        EquipScript(script, world, options, keys, scriptCanvas, scriptDrawer);
+        auto afterFrame = [&script](engine::World& w) {
+            if (!script.AfterFrame(w) && !script.failed())
+                w.Quit();
+            return !script.failed();
+        };
+        if (options.headless) {
+            // The script ends the run; --seconds still bounds it.
+            while (!world.quitRequested() && !script.failed()) {
+                world.Step(engine::World::kFixedStep);
+                afterFrame(world);
+                if (options.seconds && engine::Time::time() >= *options.seconds)
+                    break;
+            }
+        } else {
+            code = RunWindow(world, options, afterFrame);
+        }
+        if (script.failed()) {
+            std::cerr << "castle-defence: " << script.failure() << "\n";
+            code = 3;
+        }
+    } else if (!options.screenshot.empty()) {
         code = RunScreenshot(world, options);
     } else if (options.headless) {
         if (options.seconds) {

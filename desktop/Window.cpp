@@ -179,7 +179,7 @@ void GameWindow::PaceTo(float frameSeconds) {
     last_ = SDL_GetPerformanceCounter();
 }
 
-int RunWindow(engine::World& world, const Options& options) {
+int RunWindow(engine::World& world, const Options& options, std::function<bool(engine::World&)> afterFrame) {
     GameWindow window(options);
     if (!window.ok()) {
         std::cerr << "castle-defence: " << window.error() << "\n";
@@ -189,6 +189,8 @@ int RunWindow(engine::World& world, const Options& options) {
         if (!window.PumpEvents())
             break;
         world.Step(std::min(window.TakeRealDelta(), engine::World::kMaxFrameDelta));
+        if (afterFrame && !afterFrame(world))
+            break;
         if (options.seconds && engine::Time::time() >= *options.seconds)
             break;
         window.Present(world);

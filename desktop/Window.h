@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,8 @@ private:
 };
 
 // Opens the portrait game window and drives the world with real time (clamped per frame) until it is closed.
-int RunWindow(engine::World& world, const Options& options);
+// afterFrame, when given, runs after each frame's step (a script); false from it ends the window.
+int RunWindow(engine::World& world, const Options& options,
+              std::function<bool(engine::World&)> afterFrame = {});
 
 } // namespace desktop

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/ContentFault.h"
 #include "engine/core/Resources.h"
 #include "engine/log/Log.h"
 
@@ -378,7 +379,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
         return it->second;
     auto text = Resources::LoadText(resourcePath);
     if (!text) {
-        Log::Error("animator controller not found: " + resourcePath);
+        ContentFault::Report(resourcePath, Resources::ResolveFile(resourcePath)
+                                               ? "the animator controller cannot be read"
+                                               : "no such animator controller");
         return nullptr;
     }
     try {
@@ -386,7 +389,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
         cache[resourcePath] = controller;
         return controller;
     } catch (const std::exception& e) {
-        Log::Error(std::string("animator controller unusable: ") + e.what());
+        std::string detail = e.what();
+        if (detail.starts_with(resourcePath + ": "))
+            detail.erase(0, resourcePath.size() + 2);
+        ContentFault::Report(resourcePath, "the animator controller is unusable: " + detail);
         return nullptr;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentFault.h"
 #include "engine/core/Resources.h"
 #include "engine/log/Log.h"
 
@@ -12,10 +13,14 @@ DataAssetStatus LoadDataAsset(const std::string& path, const TypeDef& type, void
     auto report = [&](DataAssetStatus status, const std::string& message) {
         if (error)
             *error = message;
-        if (status == DataAssetStatus::Missing)
+        if (status == DataAssetStatus::Missing) {
             Log::Warn(message);
-        else
-            Log::Error(message);
+        } else {
+            std::string detail = message;
+            if (detail.starts_with(path + ": "))
+                detail.erase(0, path.size() + 2);
+            ContentFault::Report(path, detail);
+        }
         return status;
     };
     auto text = Resources::LoadText(path);

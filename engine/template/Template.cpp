@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentFault.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -43,6 +44,14 @@ struct CompiledNode {
 };
 
 std::string g_lastError;
+
+// A template file that exists but cannot be used: logged, and reported as broken content with the field.
+void ReportBroken(const std::string& path) {
+    std::string detail = g_lastError;
+    if (detail.starts_with(path + ": "))
+        detail.erase(0, path.size() + 2);
+    ContentFault::Report(path, detail);
+}
 
 // Kept for the whole process: templates hold engine objects (sprites, materials), which must not outlive
 // the engine's object table at exit.
@@ -391,7 +400,7 @@ std::shared_ptr<const Template> Template::Parse(const std::string& path, const s
         doc = Json::parse(text);
     } catch (const Json::parse_error& e) {
         g_lastError = TemplateError::Format(path, "", std::string("not valid JSON: ") + e.what());
-        Log::Error(g_lastError);
+        ReportBroken(path);
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -404,7 +413,7 @@ std::shared_ptr<const Template> Template::Parse(const std::string& path, const s
         Loading().erase(path);
         // A nested template's failure reads as the outer template's, with the inner reason after it.
         g_lastError = e.path() == path ? e.what() : TemplateError::Format(path, "", e.what());
-        Log::Error(g_lastError);
+        ReportBroken(path);
         return nullptr;
     }
     Loading().erase(path);
@@ -424,7 +433,7 @@ std::shared_ptr<const Template> Template::Load(const std::string& path) {
     auto text = Resources::LoadText(path);
     if (!text) {
         g_lastError = TemplateError::Format(path, "", "cannot be read");
-        Log::Error(g_lastError);
+        ReportBroken(path);
         return nullptr;
     }
     auto loaded = Parse(path, *text);
@@ -551,8 +560,13 @@ std::vector<GameObject*> Template::InstantiateInto(Scene* scene, Transform* pare
 }
 
 std::shared_ptr<const Template> TemplateRef::Get() const {
-    if (!loaded_ && !path_.empty())
+    if (!loaded_ && !path_.empty()) {
         loaded_ = Template::Load(path_);
+        // A field that names a template the content does not have is broken content (a malformed one was
+        // reported as it failed to load).
+        if (!loaded_ && !Resources::ResolveFile(path_))
+            ContentFault::Report(path_, "no such template (named by a template field)");
+    }
     return loaded_;
 }
 

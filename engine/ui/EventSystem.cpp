@@ -54,6 +54,12 @@ void EventSystem::OnDisable() {
     }
     if (Current().get() == this)
         Current() = nullptr;
+    // A click can turn the system off (its screen goes away): the pointer being handled stays valid until
+    // the handling ends.
+    if (processing_) {
+        resetPending_ = true;
+        return;
+    }
     pointers_.clear();
 }
 
@@ -77,10 +83,16 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
 
 void EventSystem::Process() {
     Input::Latch();
+    processing_ = true;
     if (Input::touchCount() > 0)
         ProcessTouches();
     else if (Input::mousePresent())
         ProcessMouse();
+    processing_ = false;
+    if (resetPending_) {
+        resetPending_ = false;
+        pointers_.clear();
+    }
 }
 
 EventSystem::Pointer& EventSystem::PointerFor(int id, PointerEventData::InputButton button) {
@@ -121,10 +133,12 @@ void EventSystem::ProcessMouse() {
         }
         if (Input::GetMouseButtonDown(b))
             Press(p);
-        if (p.pressed)
+        if (p.pressed && !resetPending_)
             Drag(p);
-        if (Input::GetMouseButtonUp(b) && p.pressed)
+        if (Input::GetMouseButtonUp(b) && p.pressed && !resetPending_)
             Release(p);
+        if (resetPending_)
+            return;
     }
 
     Vector2 scroll = Input::mouseScrollDelta();
@@ -146,11 +160,15 @@ void EventSystem::ProcessTouches() {
         EnterExit(p, hit);
         if (t.phase == TouchPhase::Began)
             Press(p);
-        if (p.pressed)
+        if (p.pressed && !resetPending_)
             Drag(p);
+        if (resetPending_)
+            return;
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
             if (p.pressed)
                 Release(p);
+            if (resetPending_)
+                return;
             // A lifted finger is nowhere: leave everything it was over.
             EnterExit(p, nullptr);
             pointers_.erase(t.fingerId);

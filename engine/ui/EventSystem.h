@@ -63,6 +63,9 @@ private:
     int dragThreshold_ = 10;
     int systemId_ = 0;
     std::map<int, Pointer> pointers_;
+    // Set while input is handled: turning the system off then clears the pointers only afterwards.
+    bool processing_ = false;
+    bool resetPending_ = false;
 };
 
 } // namespace engine

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/ContentFault.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "engine/log/Log.h"
 #include "engine/template/Template.h"
 
 namespace Tessel::Scene {
@@ -195,7 +195,11 @@ void SceneMag::Update() {
         if (request->text())
             info->prefab = engine::Template::Parse(info->name, *request->text());
         if (!info->prefab) {
-            engine::Log::Error("screen template missing or unreadable: " + info->name);
+            // A malformed one was reported as it failed to parse.
+            if (!request->text())
+                engine::ContentFault::Report(info->name, engine::Resources::ResolveFile(info->name)
+                                                             ? "the scene cannot be read"
+                                                             : "no such scene");
             loadingScene2IsAdditive.erase(std::remove_if(loadingScene2IsAdditive.begin(),
                                                          loadingScene2IsAdditive.end(),
                                                          [&](const auto& p) { return p.first == info; }),

@@ -5,6 +5,7 @@
 #include "game/battle/WallBuilding.h"
 #include "game/screens/BattleCanvas.h"
 
+#include "engine/core/ContentFault.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/template/TypeRegistry.h"
@@ -36,6 +37,10 @@ constexpr float kBossWaitFactor = 1.5f;
 constexpr float kEndDialogDelay = 2;
 
 } // namespace
+
+std::string EnemyAttackBattleMag::LevelTable() {
+    return "Levels/" + std::string(LevelDataModel::CLASS_NAME);
+}
 
 std::pair<float, float> EnemyAttackBattleMag::BandPauseRange(int level) {
     if (level <= 29)
@@ -141,11 +146,15 @@ engine::Routine EnemyAttackBattleMag::WaveRoutine() {
     for (const WavePosData& w : waves)
         total += std::max(0, w.count);
     enemiesPlanned = total;
+    const int levelNumber = LevelManager::currentSelectLevel;
+    // A level that fields nobody could only be "won" without a fight: broken content, never a result.
+    if (total == 0)
+        engine::ContentFault::Report(LevelTable(), "level " + std::to_string(levelNumber) +
+                                                       (level ? " has no enemies" : " has no wave data"));
     if (BattleCanvas* canvas = BattleCanvas::Instance())
         canvas->InitWaveInfo(total);
     co_await engine::WaitForSeconds{kFirstSpawnDelay};
 
-    const int levelNumber = LevelManager::currentSelectLevel;
     int bossCount = 0;
     for (size_t wi = 0; wi < waves.size(); ++wi) {
         const WavePosData& wave = waves[wi];
@@ -174,6 +183,11 @@ engine::Routine EnemyAttackBattleMag::WaveRoutine() {
                 unit->StartBattle();
                 AddUnique(attackSoldiers, unit);
                 r = unit->radius();
+            } else {
+                engine::ContentFault::Report(LevelTable(), "level " + std::to_string(levelNumber) +
+                                                               ", group " + std::to_string(wi + 1) +
+                                                               ": unit " + std::to_string(wave.data.heroId) +
+                                                               " could not be created");
             }
             float wait = engine::Random::Range(1.2f * r, 1.5f * r);
             if (wave.isBoss)
@@ -209,6 +223,10 @@ bool EnemyAttackBattleMag::AnyEnemyAlive() const {
 
 void EnemyAttackBattleMag::CheckWin() {
     if (isGameEnd || creating)
+        return;
+    // Enemies that never came were not beaten: such a battle is broken content (reported as the wave
+    // routine met it) and pays nothing.
+    if (enemiesCreated == 0 || enemiesCreated < enemiesPlanned)
         return;
     for (const auto& ref : attackSoldiers)
         if (SoldierBase* s = ref.get(); s && !s->isDead)

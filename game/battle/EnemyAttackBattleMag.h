@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
     // The waves this battle plays: the selected level's, unless a test or tool set them.
     std::shared_ptr<LevelDataModel> levelData;
 
+    // The resource of the level table, which broken wave content is reported against.
+    static std::string LevelTable();
     // The range of the drawn pause after a wave on level `level`.
     static std::pair<float, float> BandPauseRange(int level);
     // Local x on the spawn line of the bossCount-th boss of the battle (counting from 1).

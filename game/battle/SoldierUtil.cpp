@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ContentFault.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -27,9 +28,17 @@ SoldierBase* SoldierUtil::CreateSoldier(Vector3 localPos, engine::Transform* par
                                         const SoldierData& soldierData, bool enemy) {
     const std::string path = PrefabPath(soldierData);
     if (path.empty()) {
-        engine::Log::Error("unit " + std::to_string(soldierData.heroId) + ": no template for \"" +
-                           (soldierData.soldierModel ? soldierData.soldierModel->prefab : std::string()) +
-                           "\"");
+        const std::string prefab =
+            soldierData.soldierModel ? soldierData.soldierModel->prefab : std::string();
+        // A unit row naming a template the content lacks is broken content; a unit with no row at all is the
+        // caller's to judge (it may come from a damaged record).
+        if (!prefab.empty())
+            engine::ContentFault::Report("Prefabs/Units/" + prefab,
+                                         "no template for unit " + std::to_string(soldierData.heroId) +
+                                             " (looked in Prefabs, Prefabs/Units and Prefabs/Buildings)");
+        else
+            engine::Log::Error("unit " + std::to_string(soldierData.heroId) +
+                               ": no unit row or template name");
         return nullptr;
     }
     auto* unit = engine::InstantiateAs<SoldierBase>(path, parent);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/ContentFault.h"
 #include "engine/log/Log.h"
 
 namespace CsvHandle {
@@ -114,14 +115,29 @@ std::vector<std::string> SplitArrayCell(const std::string& cell) {
     return elements;
 }
 
-std::string Where(const std::string& source, const Refect& refect, int line, const std::string& column) {
-    return "(table " + (source.empty() ? refect.typeName : source) + ", line " + std::to_string(line) +
-           ", column " + column + ")";
+// Where a cell is: its table (the resource path when the table came from one) and its line and column.
+struct Place {
+    std::string source;
+    std::string text;
+};
+
+Place Where(const std::string& source, const Refect& refect, int line, const std::string& column) {
+    return {source, "(table " + (source.empty() ? refect.typeName : source) + ", line " +
+                        std::to_string(line) + ", column " + column + ")"};
 }
 
-void LogFailure(std::type_index type, const std::string& cell, const std::string& error,
-                const std::string& where) {
-    engine::Log::Error(TypeRegistry::FullName(type) + "\n" + cell + "\n" + error + "\n" + where);
+void LogFailure(std::type_index type, const std::string& cell, const std::string& error, const Place& where) {
+    engine::Log::Error(TypeRegistry::FullName(type) + "\n" + cell + "\n" + error + "\n" + where.text);
+}
+
+// A cell whose text does not read as its type: the shipped table is broken, which is never played through.
+void CellFailure(std::type_index type, const std::string& cell, const std::string& error,
+                 const Place& where) {
+    LogFailure(type, cell, error, where);
+    if (!where.source.empty())
+        engine::ContentFault::Report(where.source, "the cell \"" + cell + "\" is not a valid " +
+                                                       TypeRegistry::FullName(type) + " (" + error + ") " +
+                                                       where.text);
 }
 
 constexpr const char* kTypeCastError = "the converter gave a value of another type (type-cast error)";
@@ -129,7 +145,7 @@ constexpr const char* kNoConverter = "类型转换不存在转换器";
 
 // Converts one element of an array; nothing on failure (logged).
 std::any ConvertElement(const PropertyInfo& p, const std::string& cell, bool logMissingConverter,
-                        const std::string& where) {
+                        const Place& where) {
     auto* conv = ConvertRegistry::Global().FindFor(p.elementType, p.elementIsEnum);
     if (!conv) {
         if (logMissingConverter)
@@ -141,18 +157,18 @@ std::any ConvertElement(const PropertyInfo& p, const std::string& cell, bool log
     } catch (const std::bad_any_cast&) {
         LogFailure(p.elementType, cell, kTypeCastError, where);
     } catch (const std::exception& e) {
-        LogFailure(p.elementType, cell, e.what(), where);
+        CellFailure(p.elementType, cell, e.what(), where);
     }
     return {};
 }
 
 void AssignArray(const PropertyInfo& p, void* model, std::vector<std::any>&& values,
-                 const std::vector<std::string>& cells, const std::string& where) {
+                 const std::vector<std::string>& cells, const Place& where) {
     for (size_t index : p.setArray(model, std::move(values)))
         LogFailure(p.elementType, cells[index], kTypeCastError, where);
 }
 
-void SetValue(const PropertyInfo& p, void* model, const std::string& cell, const std::string& where) {
+void SetValue(const PropertyInfo& p, void* model, const std::string& cell, const Place& where) {
     if (p.isArray) {
         // An empty cell is an empty array, not one zero element.
         std::vector<std::string> elements;
@@ -176,7 +192,7 @@ void SetValue(const PropertyInfo& p, void* model, const std::string& cell, const
     } catch (const std::bad_any_cast&) {
         LogFailure(p.type, text, kTypeCastError, where);
     } catch (const std::exception& e) {
-        LogFailure(p.type, text, e.what(), where);
+        CellFailure(p.type, text, e.what(), where);
     }
     p.set(model, std::any());
 }
@@ -315,7 +331,7 @@ void CsvHelper::Fill(const Refect& refect, const std::vector<std::string>& heade
         cells.push_back(Trim(row.cells[i]));
     std::vector<std::any> values;
     values.reserve(cells.size());
-    const std::string where = Where(source, refect, row.line, header[positional]);
+    const Place where = Where(source, refect, row.line, header[positional]);
     for (const auto& cell : cells)
         values.push_back(ConvertElement(p, cell, true, where));
     AssignArray(p, model, std::move(values), cells, where);

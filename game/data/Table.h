@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ContentFault.h"
 #include "engine/core/Resources.h"
 #include "engine/log/Log.h"
 #include "game/app/Binder.h"
@@ -60,7 +61,10 @@ public:
         const std::string resource = path + "/" + name;
         auto text = engine::Resources::LoadText(resource);
         if (!text) {
-            engine::Log::Warn("table resource " + resource + " is missing; the table has no rows");
+            // The game never plays with a table it lacks: the front end stops the run on this.
+            engine::ContentFault::Report(resource, engine::Resources::ResolveFile(resource)
+                                                       ? "the table cannot be read"
+                                                       : "the table is missing");
             return;
         }
         auto rows = CsvHandle::CsvHelper::ReadContent<T>(*text, '#', resource);

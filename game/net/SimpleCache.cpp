@@ -311,7 +311,7 @@ std::optional<std::string> SimpleCache::ReadCache(const std::string& key) {
     return std::move(file.text);
 }
 
-void SimpleCache::Remove(const std::string& key) {
+void SimpleCache::Remove(std::string key) {
     cacheFileDic_.erase(std::remove_if(cacheFileDic_.begin(), cacheFileDic_.end(),
                                        [&](const auto& e) { return e.first == key; }),
                         cacheFileDic_.end());

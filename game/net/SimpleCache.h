@@ -57,7 +57,8 @@ private:
     void EnsureLoaded();
     std::string Dir() const;
     void WriteIndex();
-    void Remove(const std::string& key);
+    // By value: callers pass keys that live in the index this erases from.
+    void Remove(std::string key);
     static int64_t Now();
 
     std::optional<std::string> loadedFrom_;

@@ -11,19 +11,8 @@
 #include "game/app/Timer.h"
 
 namespace {
-// Eases the drawn value from one value to another over a fixed time, then runs done.
-engine::Routine TweenValue(float from, float to, float duration, std::function<void(float)> draw,
-                           std::function<void()> done) {
-    float t = 0;
-    while (t < duration) {
-        co_await engine::NextFrame{};
-        t += engine::Time::deltaTime();
-        const float k = std::min(1.0f, t / duration);
-        const float eased = 1 - (1 - k) * (1 - k); // out-quad
-        draw(from + (to - from) * eased);
-    }
-    if (done)
-        done();
+float OutQuad(float k) {
+    return 1 - (1 - k) * (1 - k);
 }
 } // namespace
 
@@ -74,27 +63,46 @@ void BloodStrand::Init(float hp, bool enemySide, bool cd) {
 void BloodStrand::ReduceHp(float reduce) {
     if (totalHp <= 0)
         return;
-    const float from = drawnValue_;
     currentHp = std::clamp(currentHp - reduce, 0.0f, totalHp);
-    if (valueTween_)
-        StopCoroutine(valueTween_);
-    engine::Ref<BloodStrand> self(this);
-    valueTween_ = StartCoroutine(TweenValue(
-        from, currentHp, kTweenTime,
-        [self](float v) {
-            if (BloodStrand* b = self.get())
-                b->Draw(v);
-        },
-        [self] {
-            BloodStrand* b = self.get();
-            if (!b)
-                return;
-            b->valueTween_ = {};
-            if (b->isCD)
-                b->layout_.fillSprite = b->IsFull() ? "cd_blue" : "cd_green";
-        }));
+    if (valueTween_) {
+        // A change while the bar is easing keeps the running tween's clock and only moves its goal: a
+        // cooldown bar refilled every frame would otherwise restart the tween for ever and never reach its
+        // colour step.
+        segmentFrom_ = drawnValue_;
+        segmentStart_ = tweenElapsed_;
+    } else if (currentHp == drawnValue_) {
+        // Nothing to ease (a full cooldown bar topped up every frame).
+        SetCdColour();
+    } else {
+        segmentFrom_ = drawnValue_;
+        segmentStart_ = 0;
+        tweenElapsed_ = 0;
+        valueTween_ = StartCoroutine(ValueTween());
+    }
     if (!isCD && currentHp <= 0)
         HideBloodProgress(0);
+}
+
+engine::Routine BloodStrand::ValueTween() {
+    while (tweenElapsed_ < kTweenTime) {
+        co_await engine::NextFrame{};
+        tweenElapsed_ += engine::Time::deltaTime();
+        const float span = kTweenTime - segmentStart_;
+        const float k = span > 0 ? std::min(1.0f, (tweenElapsed_ - segmentStart_) / span) : 1.0f;
+        Draw(segmentFrom_ + (currentHp - segmentFrom_) * OutQuad(k));
+    }
+    valueTween_ = {};
+    SetCdColour();
+}
+
+void BloodStrand::SetCdColour() {
+    if (!isCD)
+        return;
+    const char* sprite = IsFull() ? "cd_blue" : "cd_green";
+    if (layout_.fillSprite == sprite)
+        return;
+    layout_.fillSprite = sprite;
+    Draw(drawnValue_);
 }
 
 void BloodStrand::Draw(float value) {

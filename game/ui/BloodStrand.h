@@ -83,9 +83,17 @@ private:
     void FadeTo(float alpha, float duration);
     void CancelPendingHide();
     void FollowCamera(bool force);
+    // Eases the drawn value to currentHp over kTweenTime, then sets a cooldown bar's colour.
+    engine::Routine ValueTween();
+    // A cooldown bar is blue when full (ready), green while it fills.
+    void SetCdColour();
 
     Layout layout_;
     engine::RoutineHandle pendingHide_;
     engine::RoutineHandle valueTween_;
     float drawnValue_ = 0;
+    // The value tween: time since it began, and the drawn value and time of its last change of goal.
+    float tweenElapsed_ = 0;
+    float segmentFrom_ = 0;
+    float segmentStart_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/template/Instantiate.h"
+#include "engine/ui/CanvasGroup.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -46,6 +47,10 @@ PoolObject* ObjectPool::CreateObject() {
         marker = copy->AddComponent<PoolObject>();
     marker->pool = this;
     marker->isInPool = false;
+    if (poolBehaviour == PoolBehaviour::CanvasGroup) {
+        engine::CanvasGroup* group = copy->GetComponent<engine::CanvasGroup>();
+        marker->canvasGroup = group ? group : copy->AddComponent<engine::CanvasGroup>();
+    }
     poolObjects.emplace_back(marker);
     return marker;
 }
@@ -120,15 +125,25 @@ int ObjectPool::idleCount() const {
         }));
 }
 
+namespace {
+void SetGroup(PoolObject* marker, bool visible) {
+    if (engine::CanvasGroup* group = marker->canvasGroup.get()) {
+        group->SetAlpha(visible ? 1.0f : 0.0f);
+        group->SetInteractable(visible);
+        group->SetBlocksRaycasts(visible);
+    }
+}
+} // namespace
+
 void ObjectPool::Show(PoolObject* marker) {
     if (poolBehaviour == PoolBehaviour::CanvasGroup)
-        marker->canvasGroup = {1, true, true};
+        SetGroup(marker, true);
     marker->gameObject()->SetActive(true);
 }
 
 void ObjectPool::Hide(PoolObject* marker) {
     if (poolBehaviour == PoolBehaviour::CanvasGroup)
-        marker->canvasGroup = {0, false, false};
+        SetGroup(marker, false);
     else
         marker->gameObject()->SetActive(false);
 }

@@ -19,6 +19,8 @@ void BombGoblinSoldier::OnDie() {
     if (exploded_)
         return;
     exploded_ = true;
+    // Dead before the controller hears of it: its win check runs now, while the object still exists.
+    isDead = true;
     const engine::Vector3 p = transform()->position();
     if (UnitHooks::showEffect)
         UnitHooks::showEffect(BOMB_EFFECT, engine::Vector3(p.x, BOMB_EXP_HEIGHT, p.z), nullptr,

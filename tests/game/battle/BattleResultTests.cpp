@@ -87,6 +87,24 @@ TEST_F(BattleResultTest, TheLastEnemyDyingDuringTheFinalWaitStillWins) {
     EXPECT_TRUE(battle->playerWin);
 }
 
+TEST_F(BattleResultTest, ALastBombGoblinBlowingUpOnTheWallWins) {
+    // The goblin tells the controller of its end before its object is gone, so that check must already see
+    // it as dead: nothing else would decide the battle afterwards.
+    LoadBattle({Wave(1, {20011, "BombGoblin", 50, 3, 4}, 0)});
+    SoldierBase* wall = AddWall();
+    ASSERT_TRUE(RunUntil([&] { return battle->enemiesCreated == 1 && !battle->creating; }, 5));
+    ASSERT_FALSE(battle->IsGameEnd());
+    const std::vector<SoldierBase*> live = LiveEnemies();
+    ASSERT_EQ(live.size(), 1u);
+    SoldierBase* goblin = live[0];
+    goblin->SetEnemy(wall);
+    goblin->SetState(ERoleState::Attacking);
+    goblin->Attack(Damage{});
+    ASSERT_TRUE(RunUntil([&] { return battle->IsGameEnd(); }, 1));
+    EXPECT_TRUE(battle->playerWin);
+    EXPECT_EQ(battle->enemiesKilled, 1);
+}
+
 TEST_F(BattleResultTest, TheUnitsHearTheResultEachTime) {
     LoadBattle({Wave(2, kDot, 0)});
     SoldierBase* wall = AddWall();

@@ -77,6 +77,26 @@ TEST_F(BarTest, CooldownBarIsBlueWhenFullAndGreenWhileFilling) {
     EXPECT_EQ(bar->DrawnLayout().fillSprite, "cd_blue");
 }
 
+// A placed hero refills its cooldown bar a little every frame; the colour still follows the fill.
+TEST_F(BarTest, CooldownBarRefilledEveryFrameTurnsGreenThenBlue) {
+    bar->Init(3, false, true);
+    bar->ReduceHp(3); // the skill was cast
+    auto refill = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            bar->ReduceHp(-engine::World::kFixedStep);
+            Frames(1);
+        }
+    };
+    refill(1);
+    EXPECT_FALSE(bar->IsFull());
+    EXPECT_EQ(bar->DrawnLayout().fillSprite, "cd_green");
+    EXPECT_NEAR(bar->DrawnLayout().maskScaleX, 10.12095f / 3, 0.5f) << "the drawn fill keeps up";
+    refill(2.5);
+    EXPECT_TRUE(bar->IsFull());
+    EXPECT_EQ(bar->DrawnLayout().fillSprite, "cd_blue");
+    EXPECT_NEAR(bar->DrawnLayout().maskScaleX, 10.12095f, 1e-4f);
+}
+
 TEST_F(BarTest, ShowCancelsAPendingHide) {
     bar->Init(100, false, false);
     bar->HideBloodProgress(5);

@@ -124,13 +124,17 @@ TEST_F(SimpleCacheTest, ADamagedIndexIsSetAsideAndTheCacheStartsEmpty) {
 
 TEST_F(SimpleCacheTest, SavingPastTheCapEvictsTheEntryThatExpiresFirst) {
     for (int i = 0; i < 1001; ++i)
-        cache().SaveCache(Key(i), "", 1000 + (i == 500 ? -900 : i % 7)); // entry 500 expires first
+        cache().SaveCache(Key(i), "text" + std::to_string(i), 1000 + (i == 500 ? -900 : i % 7)); // 500 first
     ASSERT_EQ(cache().cacheFileDic().size(), 1001u);
     cache().SaveCache(Key(2000), "new", 5000); // the 1002nd distinct key
     EXPECT_EQ(cache().cacheFileDic().size(), 1001u);
     EXPECT_EQ(cache().cacheFileDic().back().first, Key(2000));
     for (const auto& [k, _] : cache().cacheFileDic())
         EXPECT_NE(k, Key(500));
+    // The evicted entry's file goes with it; its neighbour in the index keeps its own.
+    EXPECT_FALSE(fs::exists(cache().GetCacheFile(Key(500))));
+    EXPECT_EQ(cache().ReadCache(Key(501)).value_or(""), "text501\n");
+    EXPECT_EQ(cache().ReadCache(Key(499)).value_or(""), "text499\n");
 }
 
 TEST_F(SimpleCacheTest, ClearingAndMissingFilesAreMisses) {

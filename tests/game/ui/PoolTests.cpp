@@ -4,6 +4,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/template/ContentDir.h"
 #include "engine/template/TypeRegistry.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/ui/ObjectPool.h"
 #include "game/ui/ObjectPoolT.h"
 #include "support/LogCapture.h"
@@ -145,15 +146,24 @@ TEST_F(PoolTest, CanvasGroupPoolKeepsCopiesActiveButHidden) {
     GameObject* box = world.CreateGameObject("box");
     ObjectPool pool(TemplateRef("Prefabs/Spark"), 1, box->transform(), PoolBehaviour::CanvasGroup);
     PoolObject* marker = pool.poolObjects.front().get();
-    EXPECT_TRUE(marker->gameObject()->activeSelf());
-    EXPECT_EQ(marker->canvasGroup.alpha, 0);
-    EXPECT_FALSE(marker->canvasGroup.interactable);
-    EXPECT_FALSE(marker->canvasGroup.blocksRaycasts);
+    GameObject* copy = marker->gameObject();
+    EXPECT_TRUE(copy->activeSelf());
+    // What drawing and the pointer see of the idle copy: its own canvas group.
+    ASSERT_NE(marker->canvasGroup.get(), nullptr);
+    EXPECT_EQ(marker->canvasGroup.get(), copy->GetComponent<engine::CanvasGroup>());
+    auto seen = engine::CanvasGroup::EffectOn(copy);
+    EXPECT_EQ(seen.alpha, 0);
+    EXPECT_FALSE(seen.interactable);
+    EXPECT_FALSE(seen.blocksRaycasts);
     GameObject* shown = pool.GetObject(box->transform());
-    EXPECT_EQ(shown, marker->gameObject());
-    EXPECT_EQ(marker->canvasGroup.alpha, 1);
-    EXPECT_TRUE(marker->canvasGroup.interactable);
-    EXPECT_TRUE(marker->canvasGroup.blocksRaycasts);
+    EXPECT_EQ(shown, copy);
+    seen = engine::CanvasGroup::EffectOn(copy);
+    EXPECT_EQ(seen.alpha, 1);
+    EXPECT_TRUE(seen.interactable);
+    EXPECT_TRUE(seen.blocksRaycasts);
+    ObjectPool::ReturnObjectToPool(copy);
+    EXPECT_EQ(engine::CanvasGroup::EffectOn(copy).alpha, 0);
+    EXPECT_EQ(copy->GetComponents<engine::CanvasGroup>().size(), 1u) << "the copy's group is reused";
 }
 
 TEST_F(PoolTest, ReturningAnObjectNoPoolMadeIsLogged) {
