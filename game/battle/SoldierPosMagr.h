@@ -20,6 +20,11 @@ public:
     void AddMono(SoldierPosMono* mono);
     // After a wall upgrade: positions that open or close show a puff of smoke.
     void RefreshMonosEnable();
+    // The one-time guide to a new position: at wall level 3, on an empty position 5, 1.5 s later.
+    void TryShowPlacementGuide();
+    static constexpr int kPlacementGuideWallLevel = 3;
+    static constexpr int kPlacementGuidePos = 5;
+    static constexpr float kPlacementGuideDelay = 1.5f;
     void StartBattle();
     // Every frame: a tap on a position reaches it.
     void Update() override;
