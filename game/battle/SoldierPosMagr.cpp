@@ -1,5 +1,6 @@
 #include "game/battle/SoldierPosMagr.h"
 
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 
@@ -22,6 +23,22 @@ namespace {
 const bool kRegistered = (engine::RegisterComponent<SoldierPosMagr>("SoldierPosMagr"), true);
 constexpr float kSmokeScale = 2;
 } // namespace
+
+SoldierPosMagr* SoldierPosMagr::Instance() {
+    if (engine::World* world = engine::World::Current())
+        for (SoldierPosMagr* grid : world->FindObjectsOfType<SoldierPosMagr>())
+            if (!grid->monos.empty())
+                return grid;
+    return MonoSingleton<SoldierPosMagr>::Instance();
+}
+
+bool SoldierPosMagr::hasIns() {
+    if (engine::World* world = engine::World::Current())
+        for (SoldierPosMagr* grid : world->FindObjectsOfType<SoldierPosMagr>())
+            if (!grid->monos.empty())
+                return true;
+    return MonoSingleton<SoldierPosMagr>::hasIns();
+}
 
 int SoldierPosMagr::GridCount() {
     (void)kRegistered;

@@ -110,6 +110,8 @@ void HeroSelectDialog::LoadData() {
                                   "\" gives no card");
                 break;
             }
+            // Named by unit so scripts and tests find a card.
+            card->gameObject()->SetName("HeroSelectItem_" + std::to_string(hero.heroId));
             card->SetUI(hero, this);
             heroItems.emplace_back(card);
             if (hero.pos >= 0 && hero.pos == pos)
