@@ -134,6 +134,12 @@ Pose PoseFor(engine::Animator* animator) {
         pose.dx = std::sin(seconds * 60) * 0.03f;
     } else if (has("win")) {
         pose.dy = std::abs(std::sin(phase * 2 * kPi)) * 0.08f;
+    } else if (has("other1")) {
+        // A townsperson's work at a route point: a bow and a swing of the tool.
+        pose.angle = -std::abs(std::sin(phase * 2 * kPi)) * 14;
+    } else if (has("other2")) {
+        // Emptying the sack: a short hop.
+        pose.dy = std::abs(std::sin(phase * kPi)) * 0.12f;
     } else if (has("sleep") || has("frozen") || has("stun")) {
         pose.angle = 0;
     } else {

@@ -17,16 +17,21 @@ State& S() {
     static State s;
     return s;
 }
+std::string Describe(const std::string& resource, const std::string& detail) {
+    return "broken content: " + (std::filesystem::path(Application::contentPath()) / resource).string() +
+           ": " + detail;
+}
 } // namespace
 
 void ContentFault::Report(const std::string& resource, const std::string& detail) {
+    Log::Error(Describe(resource, detail));
+    Record(resource, detail);
+}
+
+void ContentFault::Record(const std::string& resource, const std::string& detail) {
     State& s = S();
-    const std::string message =
-        "broken content: " + (std::filesystem::path(Application::contentPath()) / resource).string() + ": " +
-        detail;
-    Log::Error(message);
     if (s.count++ == 0)
-        s.first = message;
+        s.first = Describe(resource, detail);
     if (s.handler)
         s.handler();
 }

@@ -12,6 +12,8 @@ class ContentFault {
 public:
     // resource: the resource path under the content folder ("CSV/SoldierModel"); detail: what is wrong.
     static void Report(const std::string& resource, const std::string& detail);
+    // The same, for a loader that has already logged the failure in its own form.
+    static void Record(const std::string& resource, const std::string& detail);
     static bool Any();
     static int Count();
     // "broken content: <content folder>/<resource>: <detail>" of the first fault; empty when there is none.

@@ -12,8 +12,9 @@
 #include "engine/core/Application.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Quarantine.h"
+#include "engine/io/SaveQueue.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Settings.h"
+#include "engine/prefs/StoreKey.h"
 
 namespace engine {
 
@@ -75,6 +76,7 @@ struct Store {
     bool damagedKept = false; // a file that could not be opened nor moved aside is never written over
     bool dirty = false;
     bool quiet = false;
+    int saveId = 0;
     std::map<std::string, Value> values;
 
     ~Store() {
@@ -127,21 +129,24 @@ struct Store {
         }
         auto file = AtomicFile::Read(Path());
         if (file.status == AtomicFile::ReadStatus::Missing) {
-            key = Settings::storeKey();
+            key = StoreKey::Get();
             return;
         }
-        key = Settings::storeKey();
+        key = StoreKey::Get();
         if (key.empty()) {
             // Without the key the file can be neither read nor replaced.
             damagedKept = true;
             Error("encrypted store: no key is available; " + Path() + " is left alone");
             return;
         }
-        if (file.ok()) {
-            if (auto loaded = Unseal(file.text)) {
-                values = std::move(*loaded);
-                return;
-            }
+        if (!file.ok()) {
+            // There but not readable (permissions, not a regular file): not damage; it is left alone.
+            damagedKept = true;
+            return;
+        }
+        if (auto loaded = Unseal(file.text)) {
+            values = std::move(*loaded);
+            return;
         }
         if (Quarantine::MoveAside(Path(), "the encrypted store").empty())
             damagedKept = true;
@@ -153,7 +158,10 @@ struct Store {
         if (dir.empty())
             return false;
         if (damagedKept || key.empty()) {
-            Error("encrypted store: " + Path() + " cannot be written; the changes are kept in memory");
+            if (!quiet)
+                Log::ErrorAlways(
+                    "encrypted store: " + Path() +
+                    " cannot be written; the changes are kept in memory and saving is tried again");
             return false;
         }
         const std::string plain = Encode(values).dump();
@@ -172,6 +180,11 @@ struct Store {
 
 Store& Instance() {
     static Store store;
+    static const int saveId = SaveQueue::Register(
+        {EncryptedStore::FileName,
+         // Without a data directory the values live in memory by design: nothing to write.
+         [] { return store.opened && !store.dir.empty() && store.dirty; }, [] { return store.Flush(); }});
+    store.saveId = saveId;
     return store;
 }
 
@@ -248,7 +261,8 @@ void EncryptedStore::SetString(const std::string& key, const std::string& value)
 }
 
 bool EncryptedStore::Flush() {
-    return Current().Flush();
+    Store& s = Current();
+    return SaveQueue::Save(s.saveId);
 }
 
 void EncryptedStore::Close() {

@@ -5,9 +5,9 @@ namespace engine {
 
 // A key-value store of the same shape as PlayerPrefs kept in one encrypted file, "kvstorage.dat" in the data
 // directory (mode 0600). The file is a JSON map sealed with XChaCha20-Poly1305 under the key from the
-// settings file, with a fresh random nonce at every write. Changes live in memory until Flush(). A file that
-// cannot be opened with the key (damaged, or sealed under another key) is moved aside and the store starts
-// empty.
+// key file (StoreKey), with a fresh random nonce at every write. Changes live in memory until Flush(). A file
+// that cannot be opened with the key (damaged, or sealed under another key) is moved aside and the store
+// starts empty.
 class EncryptedStore {
 public:
     static constexpr const char* FileName = "kvstorage.dat";
@@ -25,8 +25,8 @@ public:
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
 
-    // Writes the whole store to its file atomically when something changed. False (logged) on failure; the
-    // changes stay in memory and the next Flush tries again.
+    // Writes the whole store to its file atomically when something changed (inside a frame: at its end).
+    // False (on stderr) on failure; the changes stay in memory and are tried again.
     static bool Flush();
     // Flushes, then forgets the store; the next access opens the current data directory's file.
     static void Close();

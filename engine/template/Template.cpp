@@ -50,7 +50,8 @@ void ReportBroken(const std::string& path) {
     std::string detail = g_lastError;
     if (detail.starts_with(path + ": "))
         detail.erase(0, path.size() + 2);
-    ContentFault::Report(path, detail);
+    Log::Error(g_lastError);
+    ContentFault::Record(path, detail);
 }
 
 // Kept for the whole process: templates hold engine objects (sprites, materials), which must not outlive

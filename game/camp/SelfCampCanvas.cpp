@@ -23,6 +23,9 @@
 #include "game/battle/SoldierPosMagr.h"
 #include "game/battle/SoldierPosMono.h"
 #include "game/battle/WallBuilding.h"
+#include "game/camp/BuildingCtrl.h"
+#include "game/camp/GoldMineTile.h"
+#include "game/camp/TileBase.h"
 #include "game/data/SoldierAttStepModel.h"
 #include "game/data/SoldierData.h"
 #include "game/data/Table_SoldierAttribute.h"
@@ -38,6 +41,7 @@
 #include "game/screens/DuriduriDragGuideDialog.h"
 #include "game/screens/GearListDialog.h"
 #include "game/screens/RateUsDialog.h"
+#include "game/screens/ShopDialog.h"
 #include "game/screens/TalentsListDialog.h"
 #include "game/screens/TipsDialog.h"
 #include "game/screens/UpgradeTipsDialog.h"
@@ -372,6 +376,8 @@ void SelfCampCanvas::InoutFunc(bool gotoTown) {
 }
 
 void SelfCampCanvas::StartBattleScene(bool replay) {
+    if (BuildingCtrl* town = BuildingCtrl::Instance())
+        town->HideBuildPoint();
     if (inTown)
         InoutClick();
     LevelManager::isAttack = false;
@@ -430,6 +436,8 @@ void SelfCampCanvas::UpgradeWall() {
     RefreshWall(true);
     if (SoldierPosMagr::hasIns())
         SoldierPosMagr::Instance()->RefreshMonosEnable();
+    if (BuildingCtrl* town = BuildingCtrl::Instance())
+        town->RefreshBuildPoints();
     InitUI();
     ShowUpgradeTip(upgradeWallTr.get(), "Castle Upgrade");
     const int newLevel = lv + 1;
@@ -504,7 +512,19 @@ void SelfCampCanvas::OnContractsClick() {
         TipsDialog::ShowDialog("第11关解锁", true, false);
         return;
     }
-    // The gold mine of the town takes contracts; without a town there is nothing to open.
+    // The gold mine of the town takes contracts; without one there is nothing to open.
+    BuildingCtrl* town = BuildingCtrl::Instance();
+    if (!town)
+        return;
+    for (TileBase* tile : town->GetAllBuildingBases())
+        if (tile->Type() == BuildingType::GoldMine) {
+            if (auto* mine = dynamic_cast<GoldMineTile*>(tile))
+                mine->Click3D();
+            Show(view_Castle, false);
+            inTown = true;
+            Report("home", "contract", "");
+            return;
+        }
 }
 
 void SelfCampCanvas::OnStatsClick() {
@@ -519,7 +539,7 @@ void SelfCampCanvas::OnGemClick() {
         return;
     if (BattleManager* battle = BattleManager::Current(); battle && battle->startBattle)
         return;
-    TipsDialog::ShowDialog("The shop opens soon", true, false);
+    ShopDialog::ShowDialog(false);
 }
 
 void SelfCampCanvas::OnCoinClick() {
@@ -527,7 +547,7 @@ void SelfCampCanvas::OnCoinClick() {
         return;
     if (BattleManager* battle = BattleManager::Current(); battle && battle->startBattle)
         return;
-    TipsDialog::ShowDialog("The shop opens soon", true, false);
+    ShopDialog::ShowDialog(true);
 }
 
 void SelfCampCanvas::CoinCollection(int count) {

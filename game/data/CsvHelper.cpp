@@ -135,7 +135,7 @@ void CellFailure(std::type_index type, const std::string& cell, const std::strin
                  const Place& where) {
     LogFailure(type, cell, error, where);
     if (!where.source.empty())
-        engine::ContentFault::Report(where.source, "the cell \"" + cell + "\" is not a valid " +
+        engine::ContentFault::Record(where.source, "the cell \"" + cell + "\" is not a valid " +
                                                        TypeRegistry::FullName(type) + " (" + error + ") " +
                                                        where.text);
 }

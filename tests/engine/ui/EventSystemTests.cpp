@@ -236,3 +236,27 @@ TEST_F(EventSystemTest, DestroyingThePressedObjectMidPressIsSafe) {
     EXPECT_EQ(g_events, (Events{"a.Enter", "a.Down"}));
     EXPECT_FALSE(events->IsPointerOverGameObject());
 }
+
+TEST_F(EventSystemTest, AClickThatSwitchesTheEventSystemOffIsSafeForMouseAndFinger) {
+    Image* img = MakeImage("button", canvas, {100, 600}, {200, 100});
+    auto* button = img->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    // As a battle button hiding the screen that holds the event system.
+    button->onClick.Subscribe([&] {
+        ++clicks;
+        events->gameObject()->SetActive(false);
+    });
+    Click({150, 650});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(events->IsPointerOverGameObject()) << "the pointers are forgotten";
+
+    events->gameObject()->SetActive(true);
+    Input::FeedTouchDown(0, {150, 650});
+    Step();
+    Input::FeedTouchUp(0, {150, 650});
+    Step();
+    EXPECT_EQ(clicks, 2);
+    events->gameObject()->SetActive(true);
+    Click({150, 650});
+    EXPECT_EQ(clicks, 3) << "it works again once switched back on";
+}

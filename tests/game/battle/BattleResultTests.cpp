@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/ContentFault.h"
 #include "game/player/CurrencyManager.h"
 #include "tests/game/battle/fixtures/BattleFixture.h"
 
@@ -103,6 +104,44 @@ TEST_F(BattleResultTest, ALastBombGoblinBlowingUpOnTheWallWins) {
     ASSERT_TRUE(RunUntil([&] { return battle->IsGameEnd(); }, 1));
     EXPECT_TRUE(battle->playerWin);
     EXPECT_EQ(battle->enemiesKilled, 1);
+}
+
+// Enemies that never came are not beaten: no result, nothing paid, and the content is reported as broken.
+TEST_F(BattleResultTest, ABattleWhoseEnemiesCannotBeCreatedIsNeverWon) {
+    struct Case {
+        const char* name;
+        std::vector<WavePosData> waves;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"no template", {Wave(2, {20001, "NoSuchUnit", 50, 3, 4}, 0)}, "Prefabs/Units/NoSuchUnit"},
+        {"one of two groups", {Wave(1, kDot, 0), Wave(1, {20001, "NoSuchUnit", 50, 3, 4})}, "NoSuchUnit"},
+        {"no groups", {}, "level 1 has no enemies"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::ContentFault::Clear();
+        world_.reset();
+        world_ = std::make_unique<engine::World>();
+        engine::GameObject::Create("timers")->AddComponent<TimerMono>();
+        LoadBattle(c.waves);
+        AddWall();
+        int shown = 0;
+        auto token = GameEndDialog::onShow.Subscribe([&](const GameEndDialogContext&) { ++shown; });
+        const int diamonds = CurrencyManager::Instance().Diamond();
+        ASSERT_TRUE(RunUntil([&] { return battle->startBattle && !battle->creating; }, 10));
+        for (SoldierBase* s : LiveEnemies())
+            Kill(s);
+        Frames(60 * 5);
+        EXPECT_FALSE(battle->IsGameEnd());
+        EXPECT_EQ(shown, 0);
+        EXPECT_EQ(CurrencyManager::Instance().Diamond(), diamonds);
+        EXPECT_TRUE(engine::ContentFault::Any());
+        EXPECT_NE(engine::ContentFault::Message().find(c.fault), std::string::npos)
+            << engine::ContentFault::Message();
+        GameEndDialog::onShow.Unsubscribe(token);
+    }
+    engine::ContentFault::Clear();
 }
 
 TEST_F(BattleResultTest, TheUnitsHearTheResultEachTime) {

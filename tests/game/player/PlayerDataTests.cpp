@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "engine/io/TempDataDir.h"
 #include "game/app/DebugCommand.h"
 #include "game/data/SoldierAttCalModel.h"
@@ -115,8 +117,11 @@ TEST_F(PlayerDataTest, LoadRules) {
     std::vector<int> defaultIds;
     for (const auto& h : Defaults().heroes)
         defaultIds.push_back(h.heroId);
+    // The file's own entry of a unit kind is kept; the default one of the same id is not added twice.
     std::vector<int> appended{77, 30001};
-    appended.insert(appended.end(), defaultIds.begin(), defaultIds.end());
+    for (int id : defaultIds)
+        if (id != 30001)
+            appended.push_back(id);
 
     const Case cases[] = {
         {"empty file", "", defaultIds, 8},
@@ -181,6 +186,19 @@ TEST_F(PlayerDataTest, UnreadableRecordIsMovedAsideAndNeverOverwritten) {
         EXPECT_EQ(ReadFile(File()), kDefaultFile);
         EXPECT_EQ(ReadFile(aside[0]), text);
     }
+}
+
+// A record that is there but cannot be read (here a FIFO, which also used to hang the read) is no damage: it
+// is neither moved aside nor written over.
+TEST_F(PlayerDataTest, RecordThatCannotBeReadIsLeftAlone) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    mgr().LoadSavedData();
+    ASSERT_TRUE(mgr().playerData);
+    EXPECT_FALSE(mgr().SavePlayerData());
+    EXPECT_TRUE(FilesWith(".corrupt").empty());
+    struct stat st {};
+    ASSERT_EQ(::lstat(File().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(PlayerDataTest, DamagedRecordIsReportedInOneLineNamingBothFiles) {
