@@ -1598,8 +1598,8 @@ void Star(Painter& p, float x, float y, float r, Col c);
 bool DrawProjectile(Painter& p, const std::string& id) {
     p.outline = 0.8f;
     if (id == "arrow") {
-        p.Capsule(12, 10, 84, 10, 1.3f, Hex(0xb58a55));
-        p.Poly({{82, 6}, {98, 10}, {82, 14}}, kSteel);
+        p.Capsule(12, 10, 84, 10, 2.4f, Hex(0xb58a55));
+        p.Poly({{78, 3}, {99, 10}, {78, 17}}, kSteel);
         p.Poly({{4, 5}, {18, 9}, {18, 10}, {8, 10}}, Hex(0xf2f2f2));
         p.Poly({{4, 15}, {18, 11}, {18, 10}, {8, 10}}, Hex(0xd64b3a));
     } else if (id == "bolt") {
@@ -1644,7 +1644,7 @@ bool DrawProjectile(Painter& p, const std::string& id) {
         p.outline = 0;
         p.Capsule(10, 10, 84, 10, 8, Alpha(glow, 0.35f));
         p.outline = 0.8f;
-        p.Capsule(12, 10, 84, 10, 1.5f, Light(kGold, 0.2f));
+        p.Capsule(12, 10, 84, 10, 2.4f, Light(kGold, 0.2f));
         p.Poly({{80, 5}, {99, 10}, {80, 15}}, Paint::V(kWhite, glow, 5, 15));
         p.Poly({{4, 4}, {18, 9}, {18, 11}, {4, 16}}, glow);
     } else if (id == "magic_bolt" || id == "moon_bolt" ||
@@ -1787,6 +1787,13 @@ bool DrawEffect(Painter& p, const std::string& id) {
         p.Rect(4, 4, 96, 96, 14, Hex(0x2f6fd6, 0.28f));
         p.Custom([](V2 q) { return std::abs(SdBox(q, 6, 6, 94, 94, 12)) - 2.5f; }, {0, 0, 100, 100},
                  Hex(0xf4c542, 0.95f));
+    } else if (id == "swap_icon") {
+        // Two arrows chasing each other: let go here and the two units change places.
+        p.Circle(50, 50, 44, Hex(0x1d3270, 0.85f));
+        p.Ring(50, 50, 28, 7, Hex(0xf4c542), 20, 160);
+        p.Ring(50, 50, 28, 7, Hex(0xf4c542), 200, 340);
+        p.Poly({{78, 40}, {64, 58}, {92, 62}}, Hex(0xf4c542));
+        p.Poly({{22, 60}, {36, 42}, {8, 38}}, Hex(0xf4c542));
     } else if (id == "grid_select") {
         p.Rect(4, 4, 96, 96, 14, Hex(0x7ed957, 0.35f));
         p.Custom([](V2 q) { return std::abs(SdBox(q, 6, 6, 94, 94, 12)) - 3.5f; }, {0, 0, 100, 100},
@@ -2511,6 +2518,15 @@ bool DrawSkin(Painter& p, const std::string& name, float h) {
         p.Circle(50, 50, 42, Paint::V(Hex(0x6aa8ff), Hex(0x1d4fb0), 8, 92));
         p.outline = 0;
         p.Poly({{26, 50}, {54, 26}, {54, 40}, {74, 40}, {74, 60}, {54, 60}, {54, 74}}, kWhite);
+    } else if (name == "card" || name == "card_chosen") {
+        // A unit card: parchment with a gold rim; the chosen card glows green round the rim.
+        const bool chosen = name == "card_chosen";
+        p.Rect(1, 1, 99, h - 1, 12, Paint::V(Hex(0xfbf0d4), Hex(0xe2c48e), 0, h));
+        p.Custom(
+            [=](V2 q) {
+                return std::abs(SdBox(q, 2.5f, 2.5f, 97.5f, h - 2.5f, 11)) - (chosen ? 2.2f : 1.2f);
+            },
+            {0, 0, 100, h}, chosen ? Hex(0x5fd14a) : Hex(0xc0820f));
     } else if (name == "icon_frame" || name == "skill_frame") {
         p.Custom([](V2 q) { return std::abs(SdBox(q, 3, 3, 97, 97, 16)) - 3; }, {0, 0, 100, 100},
                  Paint::V(Hex(0xfff1b0), Hex(0xc0820f), 0, 100));
@@ -2712,6 +2728,8 @@ std::optional<SkinSize> SkinSpec(const std::string& name) {
                                                        {"close", {72, 72, 0}},
                                                        {"back", {72, 72, 0}},
                                                        {"icon_frame", {128, 128, 28}},
+                                                       {"card", {128, 180, 24}},
+                                                       {"card_chosen", {128, 180, 24}},
                                                        {"skill_frame", {128, 128, 28}},
                                                        {"lock", {64, 64, 0}},
                                                        {"star", {64, 64, 0}},
@@ -2769,6 +2787,205 @@ void Desaturate(Pixmap& pm) {
         y = y * 3 / 4 + 20;
         px = (a << 24) | (y << 16) | (y << 8) | y;
     }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The town: buildings standing on their plot (100x100, foot at the bottom centre), ground markers seen from
+// above, and the townsfolk (the unit figure without arms)
+// ---------------------------------------------------------------------------------------------------------
+
+void TownShadow(Painter& p, float rx = 40) {
+    float saved = p.outline;
+    p.outline = 0;
+    p.Ellipse(50, 93, rx, 6, Hex(0x000000, 0.28f));
+    p.outline = saved;
+}
+
+void Roof(Painter& p, float x0, float x1, float y, float peak, Col c) {
+    p.Poly({{x0 - 4, y}, {x1 + 4, y}, {(x0 + x1) / 2, peak}},
+           Paint::V(Light(c, 0.25f), Dark(c, 0.15f), peak, y));
+}
+
+// The gold mine grows with its level: a boarded-up hole at 0, then timber, a lantern, rails and gold.
+void DrawGoldMine(Painter& p, int lv) {
+    const int stage = lv <= 0 ? 0 : lv <= 3 ? 1 : lv <= 7 ? 2 : 3;
+    TownShadow(p, 44);
+    p.outline = 1.2f;
+    p.Poly({{4, 94}, {16, 52}, {36, 30}, {58, 24}, {80, 36}, {96, 94}},
+           Paint::R(Hex(0xa89a88), Hex(0x5e5246), 50, 40, 70));
+    p.Poly({{60, 30}, {74, 34}, {82, 50}, {68, 46}}, Alpha(Light(kStone, 0.3f), 0.6f));
+    p.Rect(34, 56, 66, 94, 14, Hex(0x231a13));
+    if (stage == 0) {
+        // Boarded up until the first upgrade.
+        p.Capsule(32, 62, 68, 74, 2.4f, kWood);
+        p.Capsule(32, 78, 68, 68, 2.4f, Dark(kWood, 0.1f));
+        p.Capsule(34, 88, 66, 84, 2.4f, kWood);
+        p.outline = 0;
+        return;
+    }
+    p.Rect(30, 52, 70, 58, 1, kWood);
+    p.Rect(30, 52, 35, 94, 1, kWood);
+    p.Rect(65, 52, 70, 94, 1, kWood);
+    if (stage >= 2) {
+        p.Capsule(72, 56, 72, 44, 0.8f, kDarkWood);
+        p.outline = 0;
+        p.Glow(72, 60, 9, Hex(0xffd36a, 0.8f));
+        p.outline = 1;
+        p.Rect(69, 56, 75, 64, 1.5f, Hex(0xffcf4a));
+        p.Path({{40, 94}, {44, 80}}, 0.9f, kIron);
+        p.Path({{60, 94}, {56, 80}}, 0.9f, kIron);
+    }
+    p.outline = 0.8f;
+    const int nuggets = stage == 1 ? 2 : stage == 2 ? 4 : 7;
+    const float spots[7][2] = {{20, 88}, {82, 90}, {26, 82}, {76, 84}, {14, 92}, {88, 86}, {50, 92}};
+    for (int i = 0; i < nuggets; ++i) {
+        float x = spots[i][0], y = spots[i][1];
+        p.Poly({{x - 5, y}, {x - 2, y - 5}, {x + 4, y - 4}, {x + 5, y + 1}},
+               Paint::V(Hex(0xffe27a), kGold, y - 5, y));
+    }
+    if (stage == 3) {
+        Flag(p, 50, 28, kGold, kGold);
+        Coin(p, 22, 74, 5);
+        Coin(p, 80, 76, 5);
+    }
+    p.outline = 0;
+}
+
+bool DrawTownBuilding(Painter& p, const std::string& kind) {
+    TownShadow(p);
+    p.outline = 1.2f;
+    if (kind == "Repairer") {
+        StoneBlock(p, 20, 50, 80, 94, kStone, 8);
+        Roof(p, 20, 80, 50, 24, Hex(0x8a5a2b));
+        p.Rect(42, 70, 58, 94, 4, Hex(0x3b2a1e));
+        // A hammer over the anvil: the masons' sign.
+        p.Rect(64, 80, 86, 88, 2, kIron);
+        p.Capsule(74, 62, 82, 78, 1.6f, kWood);
+        p.Rect(68, 56, 82, 64, 1.5f, kSteel);
+    } else if (kind == "TownHall") {
+        p.Rect(14, 48, 86, 94, 2, Paint::V(Hex(0xf1ead8), Hex(0xc9bfa6), 48, 94));
+        p.Poly({{10, 48}, {90, 48}, {50, 22}}, Paint::V(Hex(0x3f6fd0), Hex(0x23408a), 22, 48));
+        for (float x = 20; x < 82; x += 13)
+            p.Rect(x, 54, x + 6, 92, 1, Hex(0xfffaf0));
+        p.Rect(44, 70, 56, 94, 5, Hex(0x5a3d25));
+        Flag(p, 50, 24, kGold, kGold);
+    } else if (kind == "MysteriousCrystal_Blue" || kind == "MysteriousCrystal_Yellow") {
+        const Col c = kind == "MysteriousCrystal_Blue" ? Hex(0x4fa8ff) : Hex(0xffd23a);
+        p.outline = 0;
+        p.Glow(50, 54, 42, Alpha(c, 0.55f));
+        p.outline = 1.2f;
+        p.Ellipse(50, 88, 30, 8, Paint::V(Hex(0xa09ca4), Hex(0x6d6a72), 80, 96));
+        p.Poly({{50, 8}, {68, 46}, {50, 88}, {32, 46}}, Paint::V(kWhite, c, 8, 88));
+        p.Poly({{26, 66}, {34, 46}, {44, 86}}, Paint::V(kWhite, Dark(c, 0.1f), 46, 86));
+        p.Poly({{74, 66}, {66, 46}, {56, 86}}, Paint::V(kWhite, Dark(c, 0.1f), 46, 86));
+    } else if (kind == "Guardhouse_Archer" || kind == "Guardhouse_Infantry") {
+        const bool archer = kind == "Guardhouse_Archer";
+        StoneBlock(p, 24, 36, 76, 94, kStone, archer ? 105u : 106u);
+        Crenels(p, 20, 80, 36, 8, kStone, 7);
+        p.Rect(42, 74, 58, 94, 6, Hex(0x3b2a1e));
+        if (archer) {
+            p.Ring(50, 56, 12, 2.6f, kDarkWood, 110, 250);
+            Arrow(p, 42, 56, 68, 56);
+            Flag(p, 76, 30, Hex(0x2f8f3a), kGold);
+        } else {
+            Sword(p, 38, 66, 62, 44, kSteel);
+            Flag(p, 76, 30, kHeroPalette.primary, kGold);
+        }
+    } else if (kind == "Market") {
+        p.Rect(14, 58, 86, 94, 2, Paint::V(Light(kWood, 0.2f), kDarkWood, 58, 94));
+        for (int i = 0; i < 6; ++i) {
+            float x0 = 10.0f + static_cast<float>(i) * 13.33f;
+            p.Poly({{x0, 36}, {x0 + 13.33f, 36}, {x0 + 13.33f, 56}, {x0, 56}},
+                   i % 2 ? Paint(Hex(0xfff3e0)) : Paint(Hex(0xd64b3a)));
+        }
+        p.Capsule(14, 56, 14, 94, 1.4f, kDarkWood);
+        p.Capsule(86, 56, 86, 94, 1.4f, kDarkWood);
+        Coin(p, 32, 72, 8);
+        Coin(p, 50, 74, 7);
+        Gem(p, 68, 70, 7);
+    } else if (kind == "cart") {
+        // Where the miners empty their sacks.
+        p.Rect(22, 52, 78, 80, 3, Paint::V(Light(kWood, 0.15f), kDarkWood, 52, 80));
+        p.outline = 0.8f;
+        for (auto [x, y] :
+             std::initializer_list<std::array<float, 2>>{{34, 52}, {48, 48}, {62, 52}, {42, 56}, {56, 56}})
+            p.Poly({{x - 6, y + 2}, {x - 3, y - 5}, {x + 4, y - 4}, {x + 6, y + 2}},
+                   Paint::V(Hex(0xffe27a), kGold, y - 5, y + 2));
+        p.outline = 1.2f;
+        p.Circle(32, 84, 9, kIron);
+        p.Circle(68, 84, 9, kIron);
+        p.Circle(32, 84, 3, kSteel);
+        p.Circle(68, 84, 3, kSteel);
+    } else if (kind == "lock") {
+        p.outline = 0;
+        p.Ellipse(50, 93, 22, 5, Hex(0x000000, 0.25f));
+        Lock(p, 50, 62, 1.6f);
+    } else {
+        p.outline = 0;
+        return false;
+    }
+    p.outline = 0;
+    return true;
+}
+
+// Ground markers, drawn flat on the field (seen from above).
+bool DrawTownGround(Painter& p, const std::string& kind) {
+    if (kind == "plot") {
+        // An empty building plot: trodden earth with a wooden border.
+        p.outline = 0;
+        p.Rect(8, 8, 92, 92, 14, Alpha(Hex(0x7a5a36), 0.85f));
+        p.Rect(14, 14, 86, 86, 10, Alpha(Hex(0x9a7448), 0.9f));
+        p.outline = 0;
+        for (float x = 22; x < 82; x += 14)
+            p.Capsule(x, 22, x + 6, 78, 1.2f, Alpha(Hex(0x6b4a2b), 0.4f));
+        p.Ring(50, 50, 44, 3, Alpha(kWood, 0.9f));
+    } else if (kind == "marker") {
+        // An open build point: a glowing ring with a plus.
+        p.outline = 0;
+        p.Glow(50, 50, 48, Hex(0xfff3a0, 0.45f));
+        p.Ring(50, 50, 38, 6, Hex(0xffe27a));
+        p.Rect(44, 30, 56, 70, 3, Hex(0xffffff));
+        p.Rect(30, 44, 70, 56, 3, Hex(0xffffff));
+    } else if (kind == "road") {
+        p.outline = 0;
+        p.Rect(0, 0, 100, 100, 30, Alpha(Hex(0xc8ad7f), 0.85f));
+        p.Rect(10, 10, 90, 90, 24, Alpha(Hex(0xd8c094), 0.7f));
+    } else if (kind == "sign") {
+        p.outline = 1.4f;
+        p.Rect(4, 10, 96, 90, 10, Paint::V(Hex(0x4a3422), Hex(0x2c1f14), 10, 90));
+        p.outline = 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The townsfolk: a miner with a helmet and pick, and three wanderers in everyday clothes.
+bool TownsfolkFigure(const std::string& kind, Figure& f, Palette& pal) {
+    f = Figure{};
+    pal = kHeroPalette;
+    pal.aura = Alpha(pal.aura, 0);
+    if (kind == "worker") {
+        f.height = 0.82f, f.head = Head::Helmet, f.weapon = Weapon::Hammer, f.beard = true;
+        pal.primary = Hex(0x8a6a3a), pal.secondary = Hex(0x4a3a2a), pal.metal = Hex(0xf4c542);
+        return true;
+    }
+    if (kind == "wanderer1") {
+        f.height = 0.8f, f.head = Head::LongHair, f.robe = true;
+        pal.primary = Hex(0xc0504d), pal.secondary = Hex(0x6b2f2d);
+        return true;
+    }
+    if (kind == "wanderer2") {
+        f.height = 0.84f, f.head = Head::FeatherCap;
+        pal.primary = Hex(0x3f8f5a), pal.secondary = Hex(0x2a4a32);
+        return true;
+    }
+    if (kind == "wanderer3") {
+        f.height = 0.78f, f.head = Head::Hood, f.robe = true;
+        pal.primary = Hex(0x7a6aa8), pal.secondary = Hex(0x3e345e);
+        return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -2837,11 +3054,11 @@ const std::map<std::string, std::string>& EffectAliases() {
 
 const std::vector<std::string>& EffectIds() {
     static const std::vector<std::string> ids{
-        "fx_hit",       "fx_slash",    "fx_death", "fx_death_enemy", "fx_smoke",    "fx_explosion",
-        "fx_shockwave", "fx_claw",     "fx_ice",   "fx_fear",        "fx_speed_up", "fx_attack_up",
-        "fx_shield",    "fx_holy",     "fx_moon",  "fx_lightning",   "coin",        "fx_glow",
-        "particle",     "glow",        "shadow",   "ring",           "range_ring",  "grid_cell",
-        "grid_mark",    "grid_select", "white"};
+        "fx_hit",       "fx_slash",    "fx_death",  "fx_death_enemy", "fx_smoke",    "fx_explosion",
+        "fx_shockwave", "fx_claw",     "fx_ice",    "fx_fear",        "fx_speed_up", "fx_attack_up",
+        "fx_shield",    "fx_holy",     "fx_moon",   "fx_lightning",   "coin",        "fx_glow",
+        "particle",     "glow",        "shadow",    "ring",           "range_ring",  "grid_cell",
+        "grid_mark",    "grid_select", "swap_icon", "white"};
     return ids;
 }
 
@@ -3015,8 +3232,37 @@ std::optional<Recipe> Resolve(const std::string& id) {
             return std::nullopt;
         return Square(64, [rest](Painter& p, ArtSide) { CurrencyIcon(p, rest); });
     }
+    if (StartsWith(id, "town/", rest)) {
+        std::string lvText;
+        if (StartsWith(rest, "GoldMine_lv", lvText)) {
+            auto n = Number(lvText);
+            if (!n || *n > 10)
+                return std::nullopt;
+            int lv = static_cast<int>(*n);
+            return Square(256, [lv](Painter& p, ArtSide) { DrawGoldMine(p, lv); });
+        }
+        {
+            Pixmap probe(1, 1);
+            Painter pp(probe, 100);
+            if (DrawTownBuilding(pp, rest))
+                return Square(256, [rest](Painter& p, ArtSide) { DrawTownBuilding(p, rest); });
+            if (DrawTownGround(pp, rest))
+                return Square(128, [rest](Painter& p, ArtSide) { DrawTownGround(p, rest); });
+        }
+        return std::nullopt;
+    }
+    if (StartsWith(id, "citizen/", rest)) {
+        Figure f;
+        Palette pal;
+        if (!TownsfolkFigure(rest, f, pal))
+            return std::nullopt;
+        Recipe r = Square(256, [f, pal](Painter& p, ArtSide) { DrawFigure(p, f, pal); });
+        r.spec.pivotY = 6.0f / 100.0f;
+        return r;
+    }
     if (StartsWith(id, "scenery/", rest)) {
-        if (rest != "tree" && rest != "autumn_tree" && rest != "pine" && rest != "rock" && rest != "snow_rock")
+        if (rest != "tree" && rest != "autumn_tree" && rest != "pine" && rest != "rock" &&
+            rest != "snow_rock")
             return std::nullopt;
         return Square(128, [rest](Painter& p, ArtSide) { DrawScenery(p, rest); });
     }
@@ -3129,6 +3375,14 @@ std::vector<std::string> ArtGenerator::KnownIds() {
         ids.push_back(name);
     for (int b = 101; b <= 108; ++b)
         ids.push_back("icons/building/" + std::to_string(b));
+    for (int lv = 0; lv <= 10; ++lv)
+        ids.push_back("town/GoldMine_lv" + std::to_string(lv));
+    for (const char* t :
+         {"Repairer", "TownHall", "MysteriousCrystal_Blue", "Guardhouse_Archer", "Guardhouse_Infantry",
+          "MysteriousCrystal_Yellow", "Market", "cart", "lock", "plot", "marker", "road", "sign"})
+        ids.push_back(std::string("town/") + t);
+    for (const char* c : {"worker", "wanderer1", "wanderer2", "wanderer3"})
+        ids.push_back(std::string("citizen/") + c);
     for (int n = 1; n <= 13; ++n) {
         ids.push_back("icons/talent/" + std::to_string(n));
         ids.push_back("icons/skill/" + std::to_string(n));
@@ -3144,10 +3398,10 @@ std::vector<std::string> ArtGenerator::KnownIds() {
     for (const char* s :
          {"panel", "dialog", "panel_dark", "tip_bg", "button_blue", "button_green", "button_red",
           "button_yellow", "button_gray", "btn_open", "btn_locked", "tab", "tab_on", "close", "back",
-          "icon_frame", "skill_frame", "lock", "star", "star_empty", "hand", "ribbon", "bar_bg", "bar_green",
-          "bar_blue", "bar_red", "bar_yellow", "bar_purple", "circle", "radial", "plus", "check", "arrow",
-          "victory", "defeat", "talent_bg", "talent_bg_chosen", "speed_x1", "speed_x2", "contract",
-          "contract_locked", "gear", "gear_locked", "to_battlefield", "to_town",
+          "icon_frame", "skill_frame", "card", "card_chosen", "lock", "star", "star_empty", "hand", "ribbon",
+          "bar_bg", "bar_green", "bar_blue", "bar_red", "bar_yellow", "bar_purple", "circle", "radial",
+          "plus", "check", "arrow", "victory", "defeat", "talent_bg", "talent_bg_chosen", "speed_x1",
+          "speed_x2", "contract", "contract_locked", "gear", "gear_locked", "to_battlefield", "to_town",
           // battle HUD
           "pause", "auto", "auto_off", "energy_on", "energy_off", "card_glow", "white"})
         ids.push_back(std::string("ui/") + s);

@@ -4,8 +4,12 @@
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/log/Log.h"
 
@@ -55,16 +59,56 @@ std::string AsWav(const engine::AudioClip& clip) {
         Put16(out, static_cast<uint16_t>(s));
     return out;
 }
+// The sound libraries under SDL (ALSA above all) print their own complaints to the process's standard error
+// while they look for a device; on a machine without a sound card that is a screenful before the game's one
+// line. For the scope, file descriptor 2 goes to /dev/null; what SDL has to say comes back through its error
+// text. Start-up runs this on the main thread before anything else writes to the console.
+class HushedStderr {
+public:
+    HushedStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ < 0 || null < 0 || ::dup2(null, 2) < 0) {
+            if (saved_ >= 0)
+                ::close(saved_);
+            saved_ = -1;
+        }
+        if (null >= 0)
+            ::close(null);
+    }
+    ~HushedStderr() {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    HushedStderr(const HushedStderr&) = delete;
+    HushedStderr& operator=(const HushedStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 } // namespace
 
 std::unique_ptr<AudioBackendSdl> AudioBackendSdl::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::Log::Warn(std::string("no audio device (") + SDL_GetError() + "); the game plays silently");
-        return nullptr;
+    bool opened = false;
+    std::string failure;
+    {
+        HushedStderr hush;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = SDL_GetError();
+        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            failure = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else {
+            opened = true;
+        }
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        engine::Log::Warn(std::string("no audio device (") + Mix_GetError() + "); the game plays silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!opened) {
+        engine::Log::Warn("no audio device (" + failure + "); the game plays silently");
         return nullptr;
     }
     int frequency = 0, channels = 0;
@@ -93,6 +137,7 @@ AudioBackendSdl::~AudioBackendSdl() {
     for (auto& [key, cached] : chunks_)
         Mix_FreeChunk(cached.chunk);
     chunks_.clear();
+    HushedStderr hush;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

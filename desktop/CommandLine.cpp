@@ -19,23 +19,29 @@ namespace desktop {
 void AddOptions(CLI::App& app, Options& options) {
     app.add_option("--data-dir", options.dataDir,
                    "Folder for the player's data (default: $XDG_DATA_HOME/castle-defence)");
-    app.footer(
-        "Controls: the mouse is one finger (click to tap, hold to long-press, drag to move units or the view);\n"
-        "Ctrl + mouse wheel pinches to zoom a battle from level 11. Esc goes back: it closes the window on top,\n"
-        "pauses a battle, and in the camp asks whether to quit. Space pauses and resumes a battle, D switches\n"
-        "double speed. Closing the window quits at once.");
+    app.footer("Controls: the mouse is one finger (click to tap, hold to long-press, drag to move units or "
+               "the view);\n"
+               "Ctrl + mouse wheel pinches to zoom a battle from level 11. Esc goes back: it closes the "
+               "window on top,\n"
+               "pauses a battle, and in the camp asks whether to quit. Space pauses and resumes a battle, D "
+               "switches\n"
+               "double speed. Closing the window quits at once.");
     app.add_flag("--headless", options.headless, "Run without a window, with fixed 1/60 s steps");
     app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", options.seed, "Seed of the random generator, for reproducible runs");
-    CLI::Option* level = app.add_option("--level", options.level,
-                   "Play this defend level (1-150) with the saved player record, print a JSON summary line "
-                   "and exit; in a window unless --headless")
-        ->check(CLI::Range(1, 150));
-    CLI::Option* script = app.add_option("--script", options.script,
-                   "Play the line-based script FILE against the game (taps, drags, keys, waits, checks and "
-                   "pictures; see docs/scripting.md); a failed line exits with status 3")
-        ->type_name("FILE");
+    CLI::Option* level =
+        app.add_option(
+               "--level", options.level,
+               "Play this defend level (1-150) with the saved player record, print a JSON summary line "
+               "and exit; in a window unless --headless")
+            ->check(CLI::Range(1, 150));
+    CLI::Option* script =
+        app.add_option(
+               "--script", options.script,
+               "Play the line-based script FILE against the game (taps, drags, keys, waits, checks and "
+               "pictures; see docs/scripting.md); a failed line exits with status 3")
+            ->type_name("FILE");
     app.add_flag("--auto", options.autoBattle, "With --level: the heroes cast their skills by themselves");
     CLI::Option* shot =
         app.add_option("--screenshot", options.screenshot,

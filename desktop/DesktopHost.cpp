@@ -482,7 +482,12 @@ void DesktopHost::LoadState() {
     auto read = engine::AtomicFile::Read(path);
     if (read.status == engine::AtomicFile::ReadStatus::Missing)
         return;
-    json state = read.ok() ? json::parse(read.text, nullptr, false) : json(json::value_t::discarded);
+    if (!read.ok()) {
+        // Reported by the read; not damage, so it is kept as it is and never written over.
+        stateUnreadable_ = true;
+        return;
+    }
+    json state = json::parse(read.text, nullptr, false);
     if (state.is_discarded() || !state.is_object()) {
         // Kept for rescue; the host starts from its defaults.
         engine::Quarantine::MoveAside(path, "desktop host state");
@@ -497,7 +502,7 @@ void DesktopHost::LoadState() {
 }
 
 void DesktopHost::SaveState() const {
-    if (dataDir_.empty())
+    if (dataDir_.empty() || stateUnreadable_)
         return;
     json state;
     state["notificationOn"] = notificationOn_;

@@ -123,6 +123,7 @@ private:
     bool notificationOn_ = true;
     int rateUsCount_ = 0;
     int feedbackCount_ = 0;
+    bool stateUnreadable_ = false; // the state file is there but cannot be read: never written over
     bool installed_ = false;
     StoreMode storeMode_ = StoreMode::Auto;
     engine::Ref<StoreConfirmDialog> pendingConfirmation_;

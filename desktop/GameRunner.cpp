@@ -146,7 +146,7 @@ void EquipScript(ScriptRunner& script, engine::World& world, const Options& opti
         return true;
     };
     script.screenshot = [&options, &canvas, &drawer](engine::World& w, const std::string& file,
-                                                      std::string& error) {
+                                                     std::string& error) {
         try {
             if (!canvas) {
                 canvas = std::make_unique<OffscreenCanvas>(options.windowWidth, options.windowHeight);

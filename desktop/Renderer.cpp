@@ -42,6 +42,14 @@ constexpr float kDefaultPixelsPerUnit = 100;
 constexpr uint64_t kTextCacheFrames = 120;
 // Smallest height of a text in the world, in canvas pixels.
 constexpr float kMinWorldTextHeight = 26;
+// A sprite whose face points this close to straight up or down lies on the ground.
+constexpr float kLyingFlat = 0.7f;
+// A sprite whose up axis is this close to the world's up stands.
+constexpr float kStandingUp = 0.95f;
+// A standing figure faces to one side when its forward axis points this much along the screen.
+constexpr float kFacingSideways = 0.2f;
+// An axis shorter than this on screen points at the camera.
+constexpr float kEdgeOn = 0.2f;
 
 // The ellipsis that ends a label cut short by its box.
 const char* const kEllipsis = "\xE2\x80\xA6";
@@ -126,6 +134,12 @@ Pose PoseFor(engine::Animator* animator) {
         pose.dx = std::sin(seconds * 60) * 0.03f;
     } else if (has("win")) {
         pose.dy = std::abs(std::sin(phase * 2 * kPi)) * 0.08f;
+    } else if (has("other1")) {
+        // A townsperson's work at a route point: a bow and a swing of the tool.
+        pose.angle = -std::abs(std::sin(phase * 2 * kPi)) * 14;
+    } else if (has("other2")) {
+        // Emptying the sack: a short hop.
+        pose.dy = std::abs(std::sin(phase * kPi)) * 0.12f;
     } else if (has("sleep") || has("frozen") || has("stun")) {
         pose.angle = 0;
     } else {
@@ -484,6 +498,56 @@ struct Renderer::Impl {
         return ArtSide::Default;
     }
 
+    // The plane a sprite is drawn in: where its pivot is, its right and up axes in the world (scaled), and
+    // whether the picture is mirrored to show which way it faces.
+    struct SpritePlane {
+        engine::Vector3 origin, right, up;
+        bool mirrorX = false, mirrorY = false;
+    };
+
+    // Sprites lying on the ground (the grass, markers) keep their plane. Everything else turns to the
+    // camera, so a unit turned sideways or a projectile flying at the camera never shows as a thin sliver:
+    // a standing figure turns about the vertical (it keeps its height as the tilted camera sees it) and is
+    // mirrored for the side it faces; anything else (projectiles, bars) lies in the screen's plane along
+    // the direction its right axis points on screen.
+    static SpritePlane PlaneFor(const engine::Transform& t, const engine::Camera& cam) {
+        using engine::Vector3;
+        const Vector3 scale = t.lossyScale();
+        const float sx = std::abs(scale.x), sy = std::abs(scale.y);
+        const Vector3 right = t.right(), up = t.up(), forward = t.forward();
+        SpritePlane plane{t.position(), right * scale.x, up * scale.y};
+        if (std::abs(forward.y) > kLyingFlat)
+            return plane;
+        const engine::Transform& view = *cam.transform();
+        if (up.y > kStandingUp) {
+            Vector3 across{view.right().x, 0, view.right().z};
+            across = across.sqrMagnitude() > 1e-8f ? across.normalized() : Vector3::right();
+            plane.right = across * sx;
+            plane.up = Vector3::up() * sy;
+            // Facing clearly to one side: the picture looks that way (the figures are drawn looking to
+            // the left). Facing into or out of the screen: as its own right axis says.
+            const float facing = Vector3::Dot(forward, across);
+            plane.mirrorX =
+                (std::abs(facing) > kFacingSideways ? facing > 0 : Vector3::Dot(right, across) < 0) !=
+                (scale.x < 0);
+            return plane;
+        }
+        const Vector3 camRight = view.right(), camUp = view.up();
+        auto onScreen = [&](Vector3 v) {
+            return engine::Vector2{Vector3::Dot(v, camRight), Vector3::Dot(v, camUp)};
+        };
+        engine::Vector2 a = onScreen(right), b = onScreen(up);
+        if (a.sqrMagnitude() < kEdgeOn * kEdgeOn) // right axis points at the camera: follow the up axis
+            a = b.sqrMagnitude() >= kEdgeOn * kEdgeOn ? engine::Vector2{b.y, -b.x} : engine::Vector2{1, 0};
+        a = a.normalized();
+        const engine::Vector2 n{-a.y, a.x};
+        plane.right = (camRight * a.x + camUp * a.y) * sx;
+        plane.up = (camRight * n.x + camUp * n.y) * sy;
+        plane.mirrorX = scale.x < 0;
+        plane.mirrorY = (b.x * n.x + b.y * n.y < 0) != (scale.y < 0);
+        return plane;
+    }
+
     void DrawSprite(const engine::SpriteRenderer& sr, const engine::Camera& cam) {
         engine::Color tint;
         ArtSide side = SideOf(sr, tint);
@@ -501,21 +565,23 @@ struct Renderer::Impl {
         c.a *= pose.alpha;
         if (c.a <= 0.002f)
             return;
-        // Corners in the sprite's plane about its pivot, posed, then through the transform and the camera.
+        // Corners about the pivot, posed, laid out in the plane the sprite is drawn in, then through the
+        // camera.
         const float x0 = -spec.pivotX * w, x1 = (1 - spec.pivotX) * w;
         const float y0 = -spec.pivotY * h, y1 = (1 - spec.pivotY) * h;
         const float ca = std::cos(pose.angle * kPi / 180), sa = std::sin(pose.angle * kPi / 180);
-        const engine::Transform* t = sr.transform();
+        const SpritePlane plane = PlaneFor(*sr.transform(), cam);
         auto corner = [&](float x, float y) {
             x *= pose.scale;
             y *= pose.scale;
             float rx = x * ca - y * sa + pose.dx * w, ry = x * sa + y * ca + pose.dy * h;
-            engine::Vector3 sp = cam.WorldToScreenPoint(t->TransformPoint({rx, ry, 0}));
+            engine::Vector3 sp = cam.WorldToScreenPoint(plane.origin + plane.right * rx + plane.up * ry);
             return Out(sp.x, sp.y);
         };
         SDL_FPoint bl = corner(x0, y0), br = corner(x1, y0), tr = corner(x1, y1), tl = corner(x0, y1);
-        float u0 = sr.flipX() ? 1.0f : 0.0f, u1 = 1 - u0;
-        float v0 = sr.flipY() ? 0.0f : 1.0f, v1 = 1 - v0; // v0 at the bottom edge
+        const bool flipX = sr.flipX() != plane.mirrorX, flipY = sr.flipY() != plane.mirrorY;
+        float u0 = flipX ? 1.0f : 0.0f, u1 = 1 - u0;
+        float v0 = flipY ? 0.0f : 1.0f, v1 = 1 - v0; // v0 at the bottom edge
         SDL_Color col = ToSdl(c);
         ++stats.sprites;
         // Upright sprites under a camera that only tilts come out as plain rectangles: the fast path.
@@ -525,9 +591,9 @@ struct Renderer::Impl {
             SDL_FRect dst{std::min(bl.x, br.x), std::min(tl.y, bl.y), std::abs(br.x - bl.x),
                           std::abs(bl.y - tl.y)};
             int flip = SDL_FLIP_NONE;
-            if ((br.x < bl.x) != sr.flipX())
+            if ((br.x < bl.x) != flipX)
                 flip |= SDL_FLIP_HORIZONTAL;
-            if ((bl.y < tl.y) != sr.flipY())
+            if ((bl.y < tl.y) != flipY)
                 flip |= SDL_FLIP_VERTICAL;
             SDL_SetTextureColorMod(tex->texture, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(tex->texture, col.a);

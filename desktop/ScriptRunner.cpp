@@ -31,8 +31,8 @@ struct Syntax {
 };
 const std::map<std::string, Syntax>& Commands() {
     static const std::map<std::string, Syntax> commands{
-        {"wait", {1, 1}},         {"wait-for", {1, 2}},     {"wait-dialog", {1, 2}}, {"wait-scene", {1, 2}},
-        {"tap", {1, 1}},          {"drag", {2, 2}},         {"key", {1, 1}},         {"expect-text", {2, 2}},
+        {"wait", {1, 1}},          {"wait-for", {1, 2}},     {"wait-dialog", {1, 2}}, {"wait-scene", {1, 2}},
+        {"tap", {1, 1}},           {"drag", {2, 2}},         {"key", {1, 1}},         {"expect-text", {2, 2}},
         {"expect-dialog", {1, 1}}, {"expect-scene", {1, 1}}, {"screenshot", {1, 1}}};
     return commands;
 }
@@ -201,18 +201,21 @@ bool ScriptRunner::Parse(const std::string& source, const std::string& name, std
             continue;
         auto it = Commands().find(words[0]);
         if (it == Commands().end()) {
-            error = "script " + name + ":" + std::to_string(number) + ": unknown command \"" + words[0] + "\"";
+            error =
+                "script " + name + ":" + std::to_string(number) + ": unknown command \"" + words[0] + "\"";
             return false;
         }
         Line line{number, words[0], {words.begin() + 1, words.end()}, text};
         if (line.args.size() < it->second.minArgs || line.args.size() > it->second.maxArgs) {
-            error = "script " + name + ":" + std::to_string(number) + ": \"" + line.command + "\" takes " +
-                    std::to_string(it->second.minArgs) +
-                    (it->second.maxArgs > it->second.minArgs ? " or " + std::to_string(it->second.maxArgs) : "") +
-                    " argument(s), got " + std::to_string(line.args.size());
+            error =
+                "script " + name + ":" + std::to_string(number) + ": \"" + line.command + "\" takes " +
+                std::to_string(it->second.minArgs) +
+                (it->second.maxArgs > it->second.minArgs ? " or " + std::to_string(it->second.maxArgs) : "") +
+                " argument(s), got " + std::to_string(line.args.size());
             return false;
         }
-        const bool timed = line.command == "wait" || (line.command.rfind("wait-", 0) == 0 && line.args.size() == 2);
+        const bool timed =
+            line.command == "wait" || (line.command.rfind("wait-", 0) == 0 && line.args.size() == 2);
         if (timed && !Seconds(line.args.back())) {
             error = "script " + name + ":" + std::to_string(number) + ": \"" + line.args.back() +
                     "\" is not a number of seconds";
@@ -267,7 +270,8 @@ std::string ScriptRunner::WhyNotTappable(engine::GameObject* object, engine::Vec
     std::vector<engine::RaycastResult> hits;
     if (events)
         hits = events->RaycastAll(point);
-    const bool isUi = object->GetComponent<engine::RectTransform>() && object->GetComponentInParent<engine::Canvas>();
+    const bool isUi =
+        object->GetComponent<engine::RectTransform>() && object->GetComponentInParent<engine::Canvas>();
     if (!isUi) {
         if (!hits.empty() && hits.front().gameObject)
             return "it is covered by " + Describe(hits.front().gameObject.get());
@@ -381,7 +385,8 @@ bool ScriptRunner::Continue(engine::World& world, const Line& line) {
         if (there)
             return false;
         if (waited_ >= limit_) {
-            Fail(line, "waited " + std::to_string(static_cast<int>(limit_)) + " s and " + Quoted(line.args[0]) +
+            Fail(line, "waited " + std::to_string(static_cast<int>(limit_)) + " s and " +
+                           Quoted(line.args[0]) +
                            (c == "wait-scene" ? " is still not the screen (found " + Quoted(TopScene()) + ")"
                                               : " never appeared"));
             return false;

@@ -237,6 +237,8 @@ TOWERS = [
     (10004, "Fire Tower", "MagicTowerFire", "Burning orbs with a long reach.", 12.0, 1.3, 700, 35, 3000),
     (10005, "Tree of Wisdom", "Tree", "Its leaves whisper; kills teach more.", 0.0, 1.0, 900, 0, 5000),
     (10006, "Barracks", "Barracks", "Drills quartermasters; kills pay more gold.", 0.0, 1.0, 1000, 0, 7000),
+    (10007, "Archer Tower", "ArcherTower", "Three archers on a tower; quick arrows at whatever comes near.", 12.0, 0.9, 750, 20, 1500),
+    (10008, "Catapult", "CatapultDefense", "Hurls boulders far into the crowd; slow to reload.", 13.0, 3.0, 900, 55, 4000),
 ]
 
 # Town buildings: bought once (levels 0 and 1 carry the price); the gold mine is

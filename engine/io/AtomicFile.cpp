@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,8 +28,8 @@ std::string ErrorText(int err) {
 }
 
 void LogFailure(const std::string& path, const char* step, int err) {
-    Log::Error("could not write " + path + " (" + step + ": " + ErrorText(err) +
-               "); the previous file is kept");
+    Log::ErrorAlways("could not write " + path + " (" + step + ": " + ErrorText(err) +
+                     "); the previous file is kept");
 }
 
 bool WriteAll(int fd, std::string_view content) {
@@ -95,16 +96,53 @@ bool AtomicFile::Write(const std::string& path, std::string_view content, unsign
     return true;
 }
 
-AtomicFile::ReadResult AtomicFile::Read(const std::string& path) {
-    ReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// Opens `path` for reading as the game reads its files; -1 with the reason in `why` (empty: missing).
+int OpenForRead(const std::string& path, size_t maxBytes, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return result;
-        Log::Error("could not open " + path + ": " + ErrorText(errno));
-        result.status = ReadStatus::Unreadable;
-        return result;
+        if (errno != ENOENT)
+            why = ErrorText(errno);
+        return -1;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        why = ErrorText(errno);
+    else if (!S_ISREG(st.st_mode))
+        why = "not a regular file";
+    else if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+        why = "larger than " + std::to_string(maxBytes >> 20) + " MiB";
+    if (!why.empty()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+std::string AtomicFile::CheckReadable(const std::string& path, size_t maxBytes) {
+    std::string why;
+    int fd = OpenForRead(path, maxBytes, why);
+    if (fd >= 0)
+        ::close(fd);
+    return why;
+}
+
+AtomicFile::ReadResult AtomicFile::Read(const std::string& path, size_t maxBytes) {
+    ReadResult result;
+    auto unreadable = [&](const std::string& why) {
+        Log::ErrorAlways("cannot read " + path + ": " + why);
+        result.status = ReadStatus::Unreadable;
+        result.text.clear();
+        result.error = why;
+        return result;
+    };
+    std::string why;
+    int fd = OpenForRead(path, maxBytes, why);
+    if (fd < 0)
+        return why.empty() ? result : unreadable(why);
     std::string& text = result.text;
     char buf[64 * 1024];
     for (;;) {
@@ -112,19 +150,43 @@ AtomicFile::ReadResult AtomicFile::Read(const std::string& path) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            Log::Error("could not read " + path + ": " + ErrorText(errno));
+            int err = errno;
             ::close(fd);
-            result.status = ReadStatus::Unreadable;
-            result.text.clear();
-            return result;
+            return unreadable(ErrorText(err));
         }
         if (n == 0)
             break;
         text.append(buf, static_cast<size_t>(n));
+        if (text.size() > maxBytes) { // grew while being read
+            ::close(fd);
+            return unreadable("larger than " + std::to_string(maxBytes >> 20) + " MiB");
+        }
     }
     ::close(fd);
     result.status = ReadStatus::Ok;
     return result;
+}
+
+std::vector<std::string> AtomicFile::RemoveStaleTemporaries(const std::string& dir) {
+    std::vector<std::string> removed;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return removed;
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        // mkstemp's six characters after ".tmp."
+        const size_t at = name.rfind(".tmp.");
+        if (at == std::string::npos || at == 0 || name.size() != at + 5 + 6)
+            continue;
+        const std::string path = dir + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::unlink(path.c_str()) == 0)
+            removed.push_back(path);
+    }
+    ::closedir(d);
+    return removed;
 }
 
 bool AtomicFile::Exists(const std::string& path) {

@@ -36,11 +36,12 @@ std::string Quarantine::MoveAside(const std::string& path, const std::string& wh
     for (int n = 1; Taken(target); ++n)
         target = base + "-" + std::to_string(n) + ".corrupt";
     if (std::rename(path.c_str(), target.c_str()) != 0) {
-        Log::Error(what + " " + path + " cannot be read and could not be moved aside (" +
-                   std::strerror(errno) + ")");
+        Log::ErrorAlways(what + " " + path + " cannot be read and could not be moved aside (" +
+                         std::strerror(errno) + ")");
         return {};
     }
-    Log::Error(what + " " + path + " cannot be read; it was kept as " + target + " and defaults are used");
+    Log::ErrorAlways(what + " " + path + " cannot be read; it was kept as " + target +
+                     " and defaults are used");
     return target;
 }
 

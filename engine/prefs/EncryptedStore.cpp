@@ -13,7 +13,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Quarantine.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Settings.h"
+#include "engine/prefs/StoreKey.h"
 
 namespace engine {
 
@@ -127,21 +127,24 @@ struct Store {
         }
         auto file = AtomicFile::Read(Path());
         if (file.status == AtomicFile::ReadStatus::Missing) {
-            key = Settings::storeKey();
+            key = StoreKey::Get();
             return;
         }
-        key = Settings::storeKey();
+        key = StoreKey::Get();
         if (key.empty()) {
             // Without the key the file can be neither read nor replaced.
             damagedKept = true;
             Error("encrypted store: no key is available; " + Path() + " is left alone");
             return;
         }
-        if (file.ok()) {
-            if (auto loaded = Unseal(file.text)) {
-                values = std::move(*loaded);
-                return;
-            }
+        if (!file.ok()) {
+            // There but not readable (permissions, not a regular file): not damage; it is left alone.
+            damagedKept = true;
+            return;
+        }
+        if (auto loaded = Unseal(file.text)) {
+            values = std::move(*loaded);
+            return;
         }
         if (Quarantine::MoveAside(Path(), "the encrypted store").empty())
             damagedKept = true;

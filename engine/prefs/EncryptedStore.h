@@ -5,9 +5,9 @@ namespace engine {
 
 // A key-value store of the same shape as PlayerPrefs kept in one encrypted file, "kvstorage.dat" in the data
 // directory (mode 0600). The file is a JSON map sealed with XChaCha20-Poly1305 under the key from the
-// settings file, with a fresh random nonce at every write. Changes live in memory until Flush(). A file that
-// cannot be opened with the key (damaged, or sealed under another key) is moved aside and the store starts
-// empty.
+// key file (StoreKey), with a fresh random nonce at every write. Changes live in memory until Flush(). A file
+// that cannot be opened with the key (damaged, or sealed under another key) is moved aside and the store
+// starts empty.
 class EncryptedStore {
 public:
     static constexpr const char* FileName = "kvstorage.dat";

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sodium.h>
 
 #include "engine/core/Application.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Quarantine.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/StoreKey.h"
 
 namespace engine {
 
@@ -19,7 +19,6 @@ constexpr const char* kApiBaseUrl = "apiBaseUrl";
 constexpr const char* kStoreKey = "storeKey";
 constexpr const char* kTestDevices = "testDevices";
 constexpr const char* kTestMode = "testMode";
-constexpr size_t kKeyBytes = 32;
 
 struct State {
     bool loaded = false;
@@ -28,7 +27,6 @@ struct State {
     std::string apiBaseUrl = Settings::DefaultApiBaseUrl;
     std::vector<std::string> testDevices;
     bool testMode = false;
-    std::string key; // raw bytes
     std::optional<std::string> apiOverride;
     std::optional<bool> testModeOverride;
     bool keepFile = false; // a damaged file that could not be moved aside is never written over
@@ -37,23 +35,6 @@ struct State {
 State& S() {
     static State state;
     return state;
-}
-
-std::optional<std::string> DecodeKey(const std::string& hex) {
-    std::string raw(kKeyBytes, '\0');
-    size_t len = 0;
-    if (sodium_hex2bin(reinterpret_cast<unsigned char*>(raw.data()), raw.size(), hex.data(), hex.size(),
-                       nullptr, &len, nullptr) != 0 ||
-        len != kKeyBytes)
-        return std::nullopt;
-    return raw;
-}
-
-std::string EncodeKey(const std::string& raw) {
-    std::string hex(raw.size() * 2 + 1, '\0');
-    sodium_bin2hex(hex.data(), hex.size(), reinterpret_cast<const unsigned char*>(raw.data()), raw.size());
-    hex.pop_back();
-    return hex;
 }
 
 // Reads the members one by one so that one bad member keeps its default instead of losing the whole file.
@@ -82,6 +63,15 @@ void ApplyDocument(State& s) {
     }
 }
 
+bool SaveState(State& s) {
+    if (s.keepFile) {
+        Log::Error("settings: " + Settings::FilePath() +
+                   " is damaged and could not be moved aside; not saved");
+        return false;
+    }
+    return AtomicFile::Write(Settings::FilePath(), s.doc.dump(2) + "\n", 0600);
+}
+
 State& Loaded() {
     State& s = S();
     const std::string& dir = Application::persistentDataPath();
@@ -97,24 +87,23 @@ State& Loaded() {
 
     const std::string path = Settings::FilePath();
     auto file = AtomicFile::Read(path);
-    if (file.status != AtomicFile::ReadStatus::Missing) {
-        Json doc = file.ok() ? Json::parse(file.text, nullptr, false) : Json();
-        if (doc.is_object())
+    if (file.status == AtomicFile::ReadStatus::Unreadable) {
+        s.keepFile = true; // reported by the read; not damage, so it is neither moved nor written over
+    } else if (file.ok()) {
+        // Earlier versions kept the encrypted store's key here; it moves to its own file first, so neither a
+        // typo nor the file being moved aside can lose it.
+        const bool keyMoved = StoreKey::Adopt(file.text);
+        Json doc = Json::parse(file.text, nullptr, false);
+        if (doc.is_object()) {
             s.doc = std::move(doc);
-        else if (Quarantine::MoveAside(path, "the settings file").empty())
+            if (keyMoved && s.doc.erase(kStoreKey) > 0)
+                SaveState(s);
+        } else if (Quarantine::MoveAside(path, "the settings file").empty()) {
             s.keepFile = true;
+        }
     }
     ApplyDocument(s);
     return s;
-}
-
-bool SaveState(State& s) {
-    if (s.keepFile) {
-        Log::Error("settings: " + Settings::FilePath() +
-                   " is damaged and could not be moved aside; not saved");
-        return false;
-    }
-    return AtomicFile::Write(Settings::FilePath(), s.doc.dump(2) + "\n", 0600);
 }
 
 } // namespace
@@ -160,40 +149,6 @@ void Settings::OverrideApiBaseUrl(const std::string& url) {
 }
 void Settings::OverrideTestMode(bool on) {
     S().testModeOverride = on;
-}
-
-std::string Settings::storeKey() {
-    State& s = Loaded();
-    if (!s.key.empty())
-        return s.key;
-    if (sodium_init() < 0) {
-        Log::Error("settings: the crypto library could not start; the encrypted store is not used");
-        return {};
-    }
-    if (auto it = s.doc.find(kStoreKey); it != s.doc.end()) {
-        std::optional<std::string> raw;
-        if (it->is_string())
-            raw = DecodeKey(it->get<std::string>());
-        if (raw) {
-            s.key = *raw;
-            return s.key;
-        }
-        // Keep the unusable key in the moved-aside copy: it may still open an existing store.
-        Log::Error(std::string("settings: ") + kStoreKey +
-                   " is not 64 hexadecimal digits; a new key is made");
-        if (Quarantine::MoveAside(FilePath(), "the settings file").empty())
-            s.keepFile = true;
-    }
-    std::string raw(kKeyBytes, '\0');
-    randombytes_buf(raw.data(), raw.size());
-    s.doc[kStoreKey] = EncodeKey(raw);
-    if (!SaveState(s)) {
-        // A key that is not on disk would lock the store's next file away for good.
-        s.doc.erase(kStoreKey);
-        return {};
-    }
-    s.key = raw;
-    return s.key;
 }
 
 bool Settings::Save() {

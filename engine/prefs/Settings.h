@@ -4,11 +4,10 @@
 
 namespace engine {
 
-// Deployment settings kept in "settings.json" in the data directory: the API server's base URL, the key of
-// the encrypted store, the advertising ids of test devices and the test-mode switch. A missing file or member
-// gives the default; a file that cannot be read is moved aside and the defaults are used. Values are read on
-// first use and again whenever the data directory changes. Members this class does not know are kept when it
-// saves.
+// Deployment settings kept in "settings.json" in the data directory: the API server's base URL, the
+// advertising ids of test devices and the test-mode switch. A missing file or member gives the default; a
+// file that cannot be read is moved aside and the defaults are used. Values are read on first use and again
+// whenever the data directory changes. Members this class does not know are kept when it saves.
 class Settings {
 public:
     static constexpr const char* FileName = "settings.json";
@@ -28,10 +27,6 @@ public:
     // Command-line overrides: they win over the file for this run and are never saved.
     static void OverrideApiBaseUrl(const std::string& url);
     static void OverrideTestMode(bool on);
-
-    // The 32-byte key of the encrypted store. Generated at random on first use and saved at once. Empty when
-    // no key could be kept (the failure is logged), so the store must not write with it.
-    static std::string storeKey();
 
     // Writes the file atomically with mode 0600 (it holds a key). False (logged) on failure.
     static bool Save();

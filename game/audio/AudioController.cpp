@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
+#include "engine/template/TypeRegistry.h"
 #include "game/audio/SoundConstants.h"
 #include "game/audio/SoundExtensions.h"
 #include "game/player/CPlayerPrefs.h"
@@ -25,7 +26,16 @@ std::shared_ptr<const engine::AudioClip> CachedClip(const std::string& path) {
         clips.emplace(path, clip);
     return clip;
 }
+const bool kRegistered = (engine::RegisterComponent<AudioController>("AudioController"), true);
 } // namespace
+
+void AudioController::Reflect(engine::TypeBuilder<AudioController>& t) {
+    (void)kRegistered;
+    t.Field("backgroundMusic", &AudioController::backgroundMusic)
+        .Field("soundEffect", &AudioController::soundEffect)
+        .Field("specialEffect", &AudioController::specialEffect)
+        .Field("fadingMusic", &AudioController::fadingMusic);
+}
 
 std::vector<AudioController::SoundInfo> AudioController::LoadSoundInfos(const std::string& resourcePath) {
     std::vector<SoundInfo> out;
@@ -91,6 +101,8 @@ void AudioController::EnsureSources() {
         soundEffect = MakeSource("SoundEffect", false);
     if (!specialEffect)
         specialEffect = MakeSource("SpecialEffect", false);
+    if (!fadingMusic)
+        fadingMusic = MakeSource("FadingMusic", true);
 }
 
 void AudioController::Awake() {
@@ -163,14 +175,54 @@ void AudioController::PlayBackgroundMusic(const std::string& name, bool isFadeIn
     }
 }
 
+void AudioController::CrossFadeBackgroundMusic(const std::string& name, float fadeTime) {
+    const SoundInfo* info = GetAudioClip(name);
+    if (!info || !info->audioClip) {
+        engine::Log::Warn("no music entry with a sound named " + name);
+        return;
+    }
+    EnsureSources();
+    engine::AudioSource* music = backgroundMusic.get();
+    engine::AudioSource* outgoing = fadingMusic.get();
+    const bool muted = !GameOptions::Instance().IsMusicOn();
+    music->SetMute(muted);
+    outgoing->SetMute(muted);
+    if (music->clip() == info->audioClip && music->isPlaying()) {
+        // Back on the same screen's track: it carries on, at its own volume.
+        music->FadeVolume(info->clipVolume, fadeTime);
+        return;
+    }
+    outgoing->KillFade();
+    outgoing->Stop();
+    if (music->clip() && music->isPlaying()) {
+        outgoing->SetClip(music->clip());
+        outgoing->SetVolume(music->volume());
+        outgoing->Play();
+        outgoing->SetTime(music->time());
+        engine::Ref<engine::AudioSource> fading(outgoing);
+        outgoing->FadeVolume(0, fadeTime, {}, [fading] {
+            if (fading)
+                fading->Stop();
+        });
+    }
+    music->KillFade();
+    music->Stop();
+    music->SetClip(info->audioClip);
+    music->SetVolume(0);
+    music->Play();
+    music->FadeVolume(info->clipVolume, fadeTime);
+}
+
 void AudioController::StopBackgroundMusic() {
-    if (backgroundMusic)
-        backgroundMusic->Pause();
+    PauseBackgroundMusic();
 }
 
 void AudioController::PauseBackgroundMusic() {
     if (backgroundMusic)
         backgroundMusic->Pause();
+    // A track still giving way would otherwise be heard alone.
+    if (fadingMusic)
+        fadingMusic->Stop();
 }
 
 void AudioController::ResumeBackgroundMusic() {
@@ -214,6 +266,7 @@ void AudioController::ApplyOptions() {
     EnsureSources();
     bool musicOn = GameOptions::Instance().IsMusicOn();
     backgroundMusic->SetMute(!musicOn);
+    fadingMusic->SetMute(!musicOn);
     // Only the track this scene already has: switching music on never changes which track it is.
     if (musicOn && backgroundMusic->clip() && !backgroundMusic->isPlaying())
         backgroundMusic->Play();

@@ -8,6 +8,10 @@
 #include "engine/audio/AudioSource.h"
 #include "game/app/MonoSingleton.h"
 
+namespace engine {
+template <typename C> class TypeBuilder;
+}
+
 // Every piece of music and every sound effect of the game: one source for the music, one for effects, and
 // the cue table of named sounds. The music switch mutes the music; the effects switch silences the
 // effects (both from the player's options).
@@ -24,11 +28,17 @@ public:
     static constexpr const char* CueTablePath = "Asset/AudioController";
     // Seconds of the music fades.
     static constexpr float MusicFadeTime = 3.0f;
+    // Seconds over which one screen's track gives way to the next.
+    static constexpr float MusicCrossFadeTime = 1.5f;
+
+    static void Reflect(engine::TypeBuilder<AudioController>& t);
 
     // Set by the scene; made as child objects at creation when the scene gives none.
     engine::Ref<engine::AudioSource> backgroundMusic;
     engine::Ref<engine::AudioSource> soundEffect;
     engine::Ref<engine::AudioSource> specialEffect;
+    // The track that is giving way during a cross-fade; made at creation when the scene gives none.
+    engine::Ref<engine::AudioSource> fadingMusic;
     std::vector<SoundInfo> soundInfos;
     std::map<std::string, std::shared_ptr<const engine::AudioClip>> cacheAudioClips;
     // Real seconds since start-up of the last interval sound, and its name.
@@ -49,6 +59,10 @@ public:
     // over and its volume rises from 0 to the entry's clip volume over 3 s; without, the volume is set at
     // once and the clip restarts only when it is a different one.
     void PlayBackgroundMusic(const std::string& name, bool isFadeIn = true);
+    // The screen's track: a different track takes over from the playing one over `fadeTime` real seconds
+    // (the old one fading out on its own source, then stopping); the track already playing just keeps
+    // playing. Muted while the music switch is off, so switching it on is heard at once.
+    void CrossFadeBackgroundMusic(const std::string& name, float fadeTime = MusicCrossFadeTime);
     // Pauses the music.
     void StopBackgroundMusic();
     // With the music switch on, plays the music again (continuing a paused track); the battle music with a

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
 #include "engine/render/Camera.h"
 #include "engine/template/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
@@ -102,6 +104,7 @@ void CameraController::Reflect(engine::TypeBuilder<CameraController>& t) {
         .Field("_enableMove", &CameraController::_enableMove)
         .Field("dirAngle", &CameraController::dirAngle)
         .Field("bord", &CameraController::bord)
+        .Field("viewBounds", &CameraController::viewBounds)
         .Field("moveSpeed", &CameraController::moveSpeed)
         .Field("scaleSpeed", &CameraController::scaleSpeed);
 }
@@ -182,6 +185,7 @@ void CameraController::Hold(const PointerFrame& p) {
                     std::clamp(cam->orthographicSize() + scaleSpeed * (d - lastDIc) * kPinchFactor,
                                kMinOrthoSize, kMaxOrthoSize));
         lastDIc = d;
+        KeepViewOnGround();
         return;
     }
     current_position = {p.position.x, p.position.y, 0};
@@ -218,6 +222,56 @@ void CameraController::Hold(const PointerFrame& p) {
     const engine::Vector3 ground = engine::Quaternion::Euler(0, yaw, 0) *
                                    engine::Vector3(offset.x, 0, offset.y) / kReferenceWidth * moveSpeed;
     transform()->SetPosition(ClampToBord(camera_position + ground));
+    KeepViewOnGround();
+}
+
+namespace {
+// Where the camera's view meets the ground plane (y = 0): the smallest x/z box holding its four corners.
+// False when a corner's ray never reaches the ground.
+bool ViewOnGround(const engine::Camera& cam, float& x0, float& x1, float& z0, float& z1) {
+    x0 = z0 = std::numeric_limits<float>::max();
+    x1 = z1 = std::numeric_limits<float>::lowest();
+    for (const engine::Vector3 corner : {engine::Vector3{0, 0, 0}, engine::Vector3{1, 0, 0},
+                                         engine::Vector3{0, 1, 0}, engine::Vector3{1, 1, 0}}) {
+        const engine::Ray ray = cam.ViewportPointToRay(corner);
+        if (std::fabs(ray.direction.y) < 1e-5f)
+            return false;
+        const float t = -ray.origin.y / ray.direction.y;
+        if (t < 0)
+            return false;
+        const engine::Vector3 p = ray.GetPoint(t);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+    }
+    return true;
+}
+} // namespace
+
+void CameraController::KeepViewOnGround() {
+    const float bx0 = std::min(viewBounds.x, viewBounds.x + viewBounds.width);
+    const float bx1 = std::max(viewBounds.x, viewBounds.x + viewBounds.width);
+    const float bz0 = std::min(viewBounds.y, viewBounds.y + viewBounds.height);
+    const float bz1 = std::max(viewBounds.y, viewBounds.y + viewBounds.height);
+    engine::Camera* cam = RigCamera();
+    if (!cam || bx1 - bx0 <= 0 || bz1 - bz0 <= 0)
+        return;
+    float x0, x1, z0, z1;
+    if (!ViewOnGround(*cam, x0, x1, z0, z1))
+        return;
+    // The view's footprint grows with the size: a view wider or deeper than the ground is held to it.
+    const float fit = std::min((bx1 - bx0) / (x1 - x0), (bz1 - bz0) / (z1 - z0));
+    if (fit < 1 && cam->orthographic()) {
+        cam->SetOrthographicSize(std::max(kMinOrthoSize, cam->orthographicSize() * fit * 0.999f));
+        if (!ViewOnGround(*cam, x0, x1, z0, z1))
+            return;
+    }
+    auto shift = [](float lo, float hi, float min, float max) {
+        if (hi - lo > max - min)
+            return (min + max) / 2 - (lo + hi) / 2;
+        return lo < min ? min - lo : hi > max ? max - hi : 0.0f;
+    };
+    const engine::Vector3 p = transform()->position();
+    transform()->SetPosition({p.x + shift(x0, x1, bx0, bx1), p.y, p.z + shift(z0, z1, bz0, bz1)});
 }
 
 void CameraController::Release(const PointerFrame& p) {

@@ -55,6 +55,10 @@ public:
     float dirAngle = 135;
     // Where the rig may be dragged: x over [y, y + height], z between x and x + width (either sign of size).
     engine::Rect bord;
+    // The ground the view must stay over while the player pans and zooms: x over [x, x + width], z over
+    // [y, y + height]. The rig is shifted (and a zoom out held back) so no corner of the screen shows past
+    // it. An empty rectangle (the default) leaves the view alone.
+    engine::Rect viewBounds;
     // World units moved per reference width of finger travel.
     float moveSpeed = 30;
     // Screen point of the press (moved to where the drag starts), the pointer now, and the rig at press time.
@@ -111,6 +115,9 @@ private:
     void Release(const PointerFrame& p);
     void ClearPress();
     engine::Vector3 ClampToBord(engine::Vector3 p) const;
+    // Keeps the camera's view over viewBounds: a zoom that would show more than the bounds is held back,
+    // then the rig is moved just enough to bring the view inside.
+    void KeepViewOnGround();
     void StartMove(std::vector<engine::Tween> tweens, bool breakable);
 
     std::vector<engine::Tween> moves_;

@@ -18,6 +18,7 @@
 #include "game/battle/SoldierPosMono.h"
 #include "game/battle/SoldierUtil.h"
 #include "game/battle/UnitHooks.h"
+#include "game/camp/BuildingCtrl.h"
 #include "game/data/LevelDataModel.h"
 #include "game/player/AttributeData.h"
 #include "game/player/AttributeManager.h"
@@ -77,6 +78,8 @@ void EnemyAttackBattleMag::Awake() {
             GameEffectManager::Instance().ShowKillCoinEffect(target->transform(), coin);
     };
     playVictoryCheer = [] { SoundHelper::WinCheer(); };
+    // The injury cue of a hit unit; the cue itself keeps many hits in one moment to one sound.
+    UnitHooks::playInjuredSound = [](SoldierBase*) { SoundHelper::Injured(); };
     WallBuilding::onInitWallHp = [](float maxHp, bool isEnemy) {
         if (!BattleCanvas::hasIns())
             return;
@@ -101,14 +104,20 @@ void EnemyAttackBattleMag::OnDestroy() {
         UnitHooks::addStats = {};
     showKillCoinEffect = {};
     playVictoryCheer = {};
+    UnitHooks::playInjuredSound = {};
     WallBuilding::onInitWallHp = {};
 }
 
 void EnemyAttackBattleMag::StartBattle() {
     BattleStatsMagr::ResetData();
+    // The camp's town, inactive under the battle, still gives its bonuses.
+    BuildingCtrl* town = BuildingCtrl::Instance();
+    if (town)
+        town->StartBattle();
     BattleCanvas* canvas = BattleCanvas::Instance();
     if (canvas)
         canvas->StartBattle();
+    townAttribute = town ? town->HandAttributeOnBattle() : ::TownAttribute{};
     attributeData = std::make_shared<AttributeData>(AttributeManager::Instance().GetAllAttributeData());
     if (canvas)
         canvas->mpSpeedRate += GetAttributeByType(AttributeType::MpRecoverAddRate);
@@ -134,6 +143,9 @@ void EnemyAttackBattleMag::StartBattle() {
         canvas->InitMp(baseMp * (1 + GetAttributeByType(AttributeType::MpAddRate)) +
                        GetAttributeByType(AttributeType::MpTotalAdd));
     }
+    // The camp is rebuilt from the record on the way home; its town has done its part.
+    if (town)
+        engine::Destroy(town->gameObject());
 }
 
 engine::Routine EnemyAttackBattleMag::WaveRoutine() {

@@ -12,6 +12,7 @@
 #include "engine/template/TypeRegistry.h"
 #include "engine/ui/Input.h"
 #include "game/battle/MoveSkillCancel.h"
+#include "game/battle/RangeDrawer.h"
 
 namespace {
 
@@ -69,8 +70,11 @@ void MoveSkill::EnsureMarker() {
         marker = engine::GameObject::Create("SkillRange");
         marker->AddComponent<engine::LineRenderer>()->SetLoop(true);
     }
-    if (auto* ring = marker->GetComponentInChildren<engine::LineRenderer>(true);
-        ring && ring->positionCount() == 0) {
+    // A marker template with a circle drawer draws the reach itself.
+    if (auto* drawer = marker->GetComponent<RangeDrawer>()) {
+        drawer->Display(true);
+    } else if (auto* ring = marker->GetComponentInChildren<engine::LineRenderer>(true);
+               ring && ring->positionCount() == 0) {
         ring->SetUseWorldSpace(false);
         ring->SetCircle(engine::Vector3::zero(), MARKER_RADIUS);
     }

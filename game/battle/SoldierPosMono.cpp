@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/template/TypeRegistry.h"
 #include "game/app/AppEvent.h"
 #include "game/app/Reg.h"
@@ -12,6 +12,7 @@
 #include "game/battle/SoldierUtil.h"
 #include "game/data/IDS.h"
 #include "game/player/PlayerDataManager.h"
+#include "game/screens/HeroSelectDialog.h"
 #include "game/ui/BloodStrand.h"
 
 #if __has_include("engine/nav/NavMeshAgent.h")
@@ -29,20 +30,14 @@ SoldierBase* SoldierPosMono::Soldier() const {
 }
 
 bool SoldierPosMono::Clickable() const {
-    engine::Collider* c = collider.get();
+    engine::BoxCollider* c = collider.get();
     return c && c->enabled();
 }
 
 void SoldierPosMono::Bind() {
     (void)kRegistered;
     bound_ = true;
-    if (!collider)
-        collider = GetComponent<engine::Collider>();
-    if (!heroContainer)
-        if (engine::Transform* t = transform()->Find("heroContainer"))
-            heroContainer = t;
-    if (!heroContainer)
-        heroContainer = transform();
+    BindPlaceholder();
 }
 
 void SoldierPosMono::Awake() {
@@ -57,7 +52,7 @@ void SoldierPosMono::Start() {
         return;
     for (HeroData* h : PlayerDataManager::Instance().GetConfigHeroes())
         if (h->pos == pos) {
-            canDrag = true;
+            canDrag = Clickable();
             CreateSelfHero(*h);
             return;
         }
@@ -71,9 +66,12 @@ void SoldierPosMono::Init(bool enable, bool enemySide) {
 }
 
 void SoldierPosMono::EnableClick(bool enable) {
-    if (engine::Collider* c = collider.get())
+    if (engine::BoxCollider* c = collider.get())
         c->SetEnabled(enable);
-    placeholderShown = enable;
+    placeholderShown = enable && !startBattle;
+    // Open positions take presses and drags until the battle starts.
+    canDrag = enable && !startBattle && !enemy;
+    Display(placeholderShown);
 }
 
 void SoldierPosMono::CreateSelfHero(const std::optional<HeroData>& data) {
@@ -105,8 +103,15 @@ void SoldierPosMono::CreateSelfHero(const std::optional<HeroData>& data) {
 void SoldierPosMono::Click3D() {
     if (enemy)
         return;
-    if (!startBattle)
-        return; // choosing what stands here belongs to the hero selection window
+    if (!startBattle) {
+        SetChooseHero(true);
+        engine::Ref<SoldierPosMono> self(this);
+        HeroSelectDialog::ShowDialog(pos, static_cast<int>(roleCategory), [self] {
+            if (self)
+                self->SetChooseHero(false);
+        });
+        return;
+    }
     SoldierBase* unit = soldier.get();
     if (!unit || roleCategory != RoleCategory::Hero)
         return;
@@ -119,6 +124,7 @@ void SoldierPosMono::Click3D() {
 }
 
 void SoldierPosMono::StartBattle() {
+    AbsPlaceholder::StartBattle();
     startBattle = true;
     placeholderShown = false;
     SoldierBase* unit = soldier.get();
@@ -137,14 +143,17 @@ void SoldierPosMono::GameOver(bool b) {
         unit->GameOver(b);
 }
 
-bool SoldierPosMono::CanSwap(const SoldierPosMono* other) const {
-    return other && other->roleCategory == roleCategory;
+bool SoldierPosMono::CanSwap(const AbsPlaceholder* other) const {
+    auto* mono = dynamic_cast<const SoldierPosMono*>(other);
+    return mono && mono->roleCategory == roleCategory;
 }
 
 void SoldierPosMono::UpdateData(engine::Transform* newHeroContainer, const std::optional<HeroData>& data) {
     if (newHeroContainer)
         heroContainer = newHeroContainer;
     _data = data;
+    // The unit came with its container.
+    soldier = heroContainer ? heroContainer->gameObject()->GetComponentInChildren<SoldierBase>() : nullptr;
     if (!data)
         return;
     _data->pos = pos;
@@ -158,7 +167,12 @@ void SoldierPosMono::UpdateData(engine::Transform* newHeroContainer, const std::
 }
 
 void SoldierPosMono::ResetContent() {
-    soldier.Reset();
-    _data.reset();
-    canDrag = false;
+    soldier = heroContainer ? heroContainer->gameObject()->GetComponentInChildren<SoldierBase>() : nullptr;
+    // A container that arrived without its unit (or with another level) gets the record's unit.
+    if (_data && (!soldier || soldier->soldierData.heroId != _data->heroId ||
+                  soldier->soldierData.heroLv != _data->lv)) {
+        const std::optional<HeroData> wanted = _data;
+        _data.reset();
+        CreateSelfHero(wanted);
+    }
 }

@@ -4,27 +4,17 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "game/app/MonoSingleton.h"
 #include "game/data/RoleCategory.h"
 #include "game/player/HeroData.h"
+#include "game/screens/AbsPlaceholder.h"
 
-namespace engine {
-class Collider;
-}
 class SoldierBase;
 
 // One numbered deployment position along the wall: the unit the player placed here stands on it, enters
-// the battle with it, and casts its skill when the position is tapped during the battle.
-class SoldierPosMono : public MonoForDebug, public GameInOut::IClick {
+// the battle with it, and casts its skill when the position is tapped during the battle. Before the battle
+// a tap chooses what stands here and a drag exchanges units with another position.
+class SoldierPosMono : public AbsPlaceholder, public GameInOut::IClick {
 public:
-    // Position number (1 and up; 0 is never used by a position).
-    int pos = 0;
-    // Where the standing unit is put; the child "heroContainer" when not set.
-    engine::Ref<engine::Transform> heroContainer;
-    // The tap target; its object's first collider when not set.
-    engine::Ref<engine::Collider> collider;
-    // The standing unit may be dragged to another position.
-    bool canDrag = false;
     // The kind of unit this position accepts.
     RoleCategory roleCategory = RoleCategory::Hero;
     engine::Ref<SoldierBase> soldier;
@@ -32,11 +22,12 @@ public:
     std::optional<HeroData> _data;
     bool startBattle = false;
     bool enemy = false;
-    // The empty-position marker is shown (an open position with nothing chosen yet looks tappable).
+    // The empty-position marker is shown (an open position looks tappable).
     bool placeholderShown = false;
 
     SoldierBase* Soldier() const;
-    const std::optional<HeroData>& Data() const { return _data; }
+    const std::optional<HeroData>& Data() const override { return _data; }
+    void SetData(const std::optional<HeroData>& data) override { _data = data; }
     // Whether taps reach this position.
     bool Clickable() const;
 
@@ -47,20 +38,18 @@ public:
     // Puts data's unit here (nothing when the same kind at the same level already stands here); none clears
     // the position.
     void CreateSelfHero(const std::optional<HeroData>& data);
-    // A tap: during the battle the standing hero casts its skill.
+    // A tap: during the battle the standing hero casts its skill; before it, the hero selection opens.
     void Click3D() override;
-    void StartBattle();
+    void StartBattle() override;
     void GameOver(bool b);
-    bool CanSwap(const SoldierPosMono* other) const;
+    bool CanSwap(const AbsPlaceholder* other) const override;
     // After a drag: the record's entry moves to this position and the record is saved.
-    void UpdateData(engine::Transform* newHeroContainer, const std::optional<HeroData>& data);
-    void ResetContent();
+    void UpdateData(engine::Transform* newHeroContainer, const std::optional<HeroData>& data) override;
+    // The unit standing in the container this position holds now.
+    void ResetContent() override;
 
     static void Reflect(auto& t) {
-        t.Field("pos", &SoldierPosMono::pos)
-            .Field("heroContainer", &SoldierPosMono::heroContainer)
-            .Field("roleCategory", &SoldierPosMono::roleCategory)
-            .Field("canDrag", &SoldierPosMono::canDrag);
+        t.template Base<AbsPlaceholder>().Field("roleCategory", &SoldierPosMono::roleCategory);
     }
 
 private:

@@ -22,6 +22,9 @@
 #include "game/battle/SoldierPosMagr.h"
 #include "game/battle/SoldierPosMono.h"
 #include "game/battle/WallBuilding.h"
+#include "game/camp/BuildingCtrl.h"
+#include "game/camp/GoldMineTile.h"
+#include "game/camp/TileBase.h"
 #include "game/data/SoldierAttStepModel.h"
 #include "game/data/SoldierData.h"
 #include "game/data/Table_SoldierAttribute.h"
@@ -35,6 +38,7 @@
 #include "game/screens/BattleStatsDialog.h"
 #include "game/screens/CommonGuideDialog.h"
 #include "game/screens/RateUsDialog.h"
+#include "game/screens/ShopDialog.h"
 #include "game/screens/TipsDialog.h"
 #include "game/screens/UpgradeTipsDialog.h"
 #include "game/ui/CoinCollectionAnim.h"
@@ -243,7 +247,8 @@ std::string SelfCampCanvas::WallHpLabel() {
 }
 
 std::string SelfCampCanvas::WallMpLabel() {
-    const float maxMp = PlayerDataManager::Instance().playerData ? PlayerDataManager::Instance().GetMaxMp() : 0;
+    const float maxMp =
+        PlayerDataManager::Instance().playerData ? PlayerDataManager::Instance().GetMaxMp() : 0;
     AttributeManager attributes = AttributeManager::Instance();
     const float mp = maxMp * attributes.GetTalentAndGearValue(AttributeType::MpAddRate) +
                      attributes.GetTalentAndGearValue(AttributeType::MpTotalAdd) + maxMp;
@@ -367,6 +372,8 @@ void SelfCampCanvas::InoutFunc(bool gotoTown) {
 }
 
 void SelfCampCanvas::StartBattleScene(bool replay) {
+    if (BuildingCtrl* town = BuildingCtrl::Instance())
+        town->HideBuildPoint();
     if (inTown)
         InoutClick();
     LevelManager::isAttack = false;
@@ -425,6 +432,8 @@ void SelfCampCanvas::UpgradeWall() {
     RefreshWall(true);
     if (SoldierPosMagr::hasIns())
         SoldierPosMagr::Instance()->RefreshMonosEnable();
+    if (BuildingCtrl* town = BuildingCtrl::Instance())
+        town->RefreshBuildPoints();
     InitUI();
     ShowUpgradeTip(upgradeWallTr.get(), "Castle Upgrade");
     const int newLevel = lv + 1;
@@ -499,7 +508,19 @@ void SelfCampCanvas::OnContractsClick() {
         TipsDialog::ShowDialog("第11关解锁", true, false);
         return;
     }
-    // The gold mine of the town takes contracts; without a town there is nothing to open.
+    // The gold mine of the town takes contracts; without one there is nothing to open.
+    BuildingCtrl* town = BuildingCtrl::Instance();
+    if (!town)
+        return;
+    for (TileBase* tile : town->GetAllBuildingBases())
+        if (tile->Type() == BuildingType::GoldMine) {
+            if (auto* mine = dynamic_cast<GoldMineTile*>(tile))
+                mine->Click3D();
+            Show(view_Castle, false);
+            inTown = true;
+            Report("home", "contract", "");
+            return;
+        }
 }
 
 void SelfCampCanvas::OnStatsClick() {
@@ -514,7 +535,7 @@ void SelfCampCanvas::OnGemClick() {
         return;
     if (BattleManager* battle = BattleManager::Current(); battle && battle->startBattle)
         return;
-    TipsDialog::ShowDialog("The shop opens soon", true, false);
+    ShopDialog::ShowDialog(false);
 }
 
 void SelfCampCanvas::OnCoinClick() {
@@ -522,7 +543,7 @@ void SelfCampCanvas::OnCoinClick() {
         return;
     if (BattleManager* battle = BattleManager::Current(); battle && battle->startBattle)
         return;
-    TipsDialog::ShowDialog("The shop opens soon", true, false);
+    ShopDialog::ShowDialog(true);
 }
 
 void SelfCampCanvas::CoinCollection(int count) {
@@ -615,15 +636,17 @@ void SelfCampCanvas::TryShowGuide() {
                       PrefKeys::ArcherGuide);
         break;
     case 3:
-        ShowSpotlight(transformOf(wallBtn), "Upgrade the castle for more stuff", 150, -450, PrefKeys::WallGuide);
+        ShowSpotlight(transformOf(wallBtn), "Upgrade the castle for more stuff", 150, -450,
+                      PrefKeys::WallGuide);
         break;
     case 4:
         Show(newBuildTip, true);
         break;
     case 5:
         // The gear button holds the icon: the spotlight goes on the button so its press opens the list.
-        ShowSpotlight(gearBtn ? transformOf(gearBtn) : transformOf(gearIconImg), "Now you can buy some treasure",
-                      static_cast<float>(89 - engine::Screen::width() / 2), 0, PrefKeys::GearGuide);
+        ShowSpotlight(gearBtn ? transformOf(gearBtn) : transformOf(gearIconImg),
+                      "Now you can buy some treasure", static_cast<float>(89 - engine::Screen::width() / 2),
+                      0, PrefKeys::GearGuide);
         break;
     case 6:
         if (SoldierPosMagr::hasIns() && SoldierPosMagr::Instance()->monos.size() >= 2 &&

@@ -18,7 +18,6 @@ class Transform;
 } // namespace engine
 struct SoldierAttStepModel;
 
-
 // The home screen between battles: the wall and its archers with their levels, costs, hit points and mana,
 // and the commands of the camp (the next battle, a replay, the two upgrades, talents, gear, contracts,
 // statistics, the shop, and the switch between the castle and the town). Each time the camp opens it also

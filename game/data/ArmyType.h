@@ -17,6 +17,8 @@ enum class ArmyType : int32_t {
     MagicTowerFire = 10004,
     Tree = 10005,
     Barracks = 10006,
+    ArcherTower = 10007,
+    CatapultDefense = 10008,
     Infantry = 20001,
     IronGuard = 20002,
     Catapult = 20003,
@@ -52,7 +54,7 @@ enum class ArmyType : int32_t {
     ThunderKingSummon = 50001,
 };
 
-inline constexpr std::array<CsvHandle::EnumEntry, 42> kArmyTypeNames{{
+inline constexpr std::array<CsvHandle::EnumEntry, 44> kArmyTypeNames{{
     {"None", 0},
     {"Wall", 1},
     {"WallArcher", 2},
@@ -62,6 +64,8 @@ inline constexpr std::array<CsvHandle::EnumEntry, 42> kArmyTypeNames{{
     {"MagicTowerFire", 10004},
     {"Tree", 10005},
     {"Barracks", 10006},
+    {"ArcherTower", 10007},
+    {"CatapultDefense", 10008},
     {"Infantry", 20001},
     {"IronGuard", 20002},
     {"Catapult", 20003},

@@ -237,9 +237,10 @@ void SimpleCache::EnsureLoaded() {
     cacheFileDic_.clear();
     std::string path = (fs::path(Dir()) / CACHE_FILE_DIC).string();
     auto file = engine::AtomicFile::Read(path);
-    if (file.status == engine::AtomicFile::ReadStatus::Missing)
+    // A missing index is an empty cache; one that cannot be read (reported) is left as it is.
+    if (file.status != engine::AtomicFile::ReadStatus::Ok)
         return;
-    if (!file.ok() || !DecodeIndex(file.text, cacheFileDic_)) {
+    if (!DecodeIndex(file.text, cacheFileDic_)) {
         cacheFileDic_.clear();
         engine::Quarantine::MoveAside(path, "response cache index");
     }

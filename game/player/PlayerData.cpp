@@ -138,7 +138,7 @@ void PlayerData::SetDefaultData() {
         soldiers.emplace_back(id, 0, 0, 0, 0);
 
     heroes.emplace_back(1, 1, true, 0);
-    for (int id : {20001, 20007, 20009, 10001, 10002, 10003, 10004, 10005, 10006})
+    for (int id : {20001, 20007, 20009, 10001, 10002, 10003, 10004, 10005, 10006, 10007, 10008})
         heroes.emplace_back(id, 0, true, -1);
     heroes.emplace_back(30001, 1, true, 1);
     heroes.emplace_back(30002, 1, true, 2);

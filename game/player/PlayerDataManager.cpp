@@ -99,9 +99,15 @@ void PlayerDataManager::LoadSavedData() {
     }
 
     Operating running(operating);
-    std::optional<PlayerData> loaded;
-    if (file.ok())
-        loaded = PlayerData::FromJson(file.text);
+    if (!file.ok()) {
+        // There but not readable (permissions, not a regular file): not damage; it stays as it is, and
+        // nothing is written over it.
+        keepDamagedFile = true;
+        playerData.emplace();
+        playerData->SetDefaultData();
+        return;
+    }
+    std::optional<PlayerData> loaded = PlayerData::FromJson(file.text);
     if (!loaded) {
         if (engine::Quarantine::MoveAside(path, "the player record").empty())
             keepDamagedFile = true;
@@ -118,8 +124,8 @@ bool PlayerDataManager::SavePlayerData() {
     if (operating || !playerData)
         return false;
     if (keepDamagedFile) {
-        engine::Log::Error("the player record " + FilePath() +
-                           " is damaged and could not be moved aside; it is not overwritten");
+        engine::Log::ErrorAlways("the player record " + FilePath() +
+                                 " could not be read nor moved aside; it is not overwritten");
         return false;
     }
     Operating running(operating);

@@ -45,6 +45,8 @@ constexpr float kLevelUpFadeAt = 1.2f;
 constexpr float kLevelUpFadeTime = 0.3f;
 // A change of mana smaller than this leaves the label alone.
 constexpr float kMpLabelEpsilon = 0.001f;
+// Below this, a fraction of a hit point is rounding noise, not a part point.
+constexpr float kPartPointNoise = 0.001f;
 
 std::string Num(float v) {
     return Utils::FormatGeneral(v, 7);
@@ -52,6 +54,13 @@ std::string Num(float v) {
 // The integer part, as the labels that count whole points show it.
 std::string Whole(float v) {
     return std::to_string(static_cast<long long>(std::trunc(v)));
+}
+// Hit points as a player reads them: whole points, a part point counted as one, so a wall or boss still
+// standing never reads 0 (the float noise of a whole value is not a part point).
+std::string HitPoints(float v) {
+    if (!(v > 0))
+        return "0";
+    return std::to_string(std::max(1LL, static_cast<long long>(std::ceil(v - kPartPointNoise))));
 }
 std::string Pair(const std::string& a, const std::string& b) {
     return a + "/" + b;
@@ -157,7 +166,7 @@ void BattleCanvas::InitWallHp(SoldierBase* wallUnit, float maxHp, bool /*isEnemy
     wall = wallUnit;
     wallBar_ = Bar{maxHp, maxHp, true};
     ShowBar(wallHP, wallBar_);
-    SetLabel(wallHPText, Pair(Num(maxHp), Num(maxHp)));
+    SetLabel(wallHPText, Pair(HitPoints(maxHp), HitPoints(maxHp)));
 }
 
 void BattleCanvas::OnReduceHp(SoldierBase* soldierBase, float resultReduceHp, bool resultCrit) {
@@ -176,7 +185,7 @@ void BattleCanvas::ReduceWallHp(float reduceHp, bool /*crit*/) {
     // A negative amount raises the bar (a hero that heals the wall), never above its maximum.
     wallBar_.value = std::clamp(wallBar_.value - reduceHp, 0.0f, std::max(wallBar_.maxValue, 0.0f));
     ShowBar(wallHP, wallBar_);
-    SetLabel(wallHPText, Pair(Num(wallBar_.value), Num(wallBar_.maxValue)));
+    SetLabel(wallHPText, Pair(HitPoints(wallBar_.value), HitPoints(wallBar_.maxValue)));
 }
 
 void BattleCanvas::InitWaveInfo(int maxCount) {
@@ -201,13 +210,13 @@ void BattleCanvas::InitBossHp(SoldierBase* boss, float maxHp) {
     bossBar_.value = std::min(bossBar_.value + maxHp, bossMaxHp);
     ShowBar(waveInfo, waveBar_);
     ShowBar(bossHP, bossBar_);
-    SetLabel(bossHPText, Pair(Num(bossBar_.value), Num(bossMaxHp)));
+    SetLabel(bossHPText, Pair(HitPoints(bossBar_.value), HitPoints(bossMaxHp)));
 }
 
 void BattleCanvas::ReduceBossHp(float reduceHp, bool /*crit*/) {
     bossBar_.value = std::clamp(bossBar_.value - reduceHp, 0.0f, std::max(bossBar_.maxValue, 0.0f));
     ShowBar(bossHP, bossBar_);
-    SetLabel(bossHPText, Pair(Whole(bossBar_.value), Num(bossBar_.maxValue)));
+    SetLabel(bossHPText, Pair(HitPoints(bossBar_.value), HitPoints(bossBar_.maxValue)));
 }
 
 void BattleCanvas::InitMp(float maxMp) {

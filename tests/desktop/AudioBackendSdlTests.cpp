@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "desktop/AudioBackendSdl.h"
@@ -132,6 +135,48 @@ TEST(AudioBackendSdlFallback, WithoutADeviceTheSilentBackEndStaysWithOneLogLine)
     EXPECT_STREQ(engine::AudioBackend::Current().Name(), "silent");
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_TRUE(log.Contains("plays silently"));
+}
+
+} // namespace
+
+namespace {
+
+// What the process writes to its standard error (file descriptor 2, where C libraries print) while fn runs.
+template <typename Fn> std::string Stderr(Fn fn) {
+    std::fflush(stderr);
+    char path[] = "/tmp/cd-stderr-XXXXXX";
+    const int file = ::mkstemp(path);
+    const int saved = ::dup(2);
+    ::dup2(file, 2);
+    fn();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::string out;
+    ::lseek(file, 0, SEEK_SET);
+    char buf[4096];
+    for (ssize_t n; (n = ::read(file, buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(n));
+    ::close(file);
+    ::unlink(path);
+    return out;
+}
+
+TEST(AudioBackendSdlFallback, TheSoundSystemsOwnComplaintsNeverReachTheConsole) {
+    // Each device driver tried on a machine without a sound card (the sound libraries print their own
+    // complaints as they look for one): whether it opens or not, nothing but the game's log line is said.
+    for (const char* driver : {"alsa", "pulseaudio", "pipewire", "dsp", "dummy"}) {
+        SCOPED_TRACE(driver);
+        ScopedEnv env{"SDL_AUDIODRIVER", driver};
+        LogCapture log;
+        bool opened = false;
+        const std::string said = Stderr([&] {
+            std::unique_ptr<desktop::AudioBackendSdl> backend = desktop::AudioBackendSdl::Open();
+            opened = backend != nullptr;
+        });
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(log.Messages().size(), opened ? 0u : 1u);
+    }
 }
 
 } // namespace

@@ -120,11 +120,12 @@ TEST(CampEndToEnd, AFailedLineNamesItsLineAndWhatWasFoundAndExitsWith3) {
 
 TEST(CampEndToEnd, ALevelPastTheUnlockedOneIsAPracticeRunThatSavesNothing) {
     GameDataDir data;
-    auto practice = testsupport::RunGameBinary("--headless --level 4 --seed 2 --data-dir '" + data.str() + "'",
-                                               data.str() + "-work");
+    auto practice = testsupport::RunGameBinary(
+        "--headless --level 4 --seed 2 --data-dir '" + data.str() + "'", data.str() + "-work");
     ASSERT_EQ(practice.exitCode, 0) << practice.err;
     EXPECT_NE(practice.out.find("\"level\":4"), std::string::npos) << practice.out;
     EXPECT_NE(practice.err.find("practice run"), std::string::npos) << practice.err;
-    auto after = RunScript(data, "wait-scene Camp 5\nexpect-text levelTxt \"Level 1\"\nexpect-text coinCount \"0\"\n");
+    auto after =
+        RunScript(data, "wait-scene Camp 5\nexpect-text levelTxt \"Level 1\"\nexpect-text coinCount \"0\"\n");
     EXPECT_EQ(after.exitCode, 0) << after.err;
 }

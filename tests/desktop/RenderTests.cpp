@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "desktop/CommandLine.h"
 #include "desktop/Renderer.h"
 #include "engine/core/GameObject.h"
@@ -202,6 +205,100 @@ TEST_F(RenderTest, SideMaterialsPickTheSideColoursAndHiddenThingsAreNotDrawn) {
     EXPECT_GT(enemyRed, enemyBlue);
 }
 
+// Pixels that are not the sky in a box of the output around a point.
+int Covered(const OffscreenCanvas& canvas, std::pair<int, int> at, int halfW, int halfH) {
+    int n = 0;
+    for (int y = at.second - halfH; y <= at.second + halfH; ++y)
+        for (int x = at.first - halfW; x <= at.first + halfW; ++x)
+            n += canvas.PixelAt(x, y) != kSky;
+    return n;
+}
+
+TEST_F(RenderTest, SpritesTurnToTheCameraSoNoneIsDrawnAsASliver) {
+    // A 2x2 square turned about the vertical, or a flying 1.2x0.3 projectile whose length points at the
+    // camera: each still covers most of its full size on screen. A square lying on the ground keeps its
+    // plane, so the tilted camera shortens it.
+    struct Case {
+        const char* what;
+        engine::Quaternion rotation;
+        engine::Vector2 size;
+        float minShare, maxShare; // of the covered box: size x pixels per unit
+    };
+    const engine::Vector3 towardCamera =
+        (camera->transform()->position() - engine::Vector3{0, 1, 6}).normalized();
+    const std::vector<Case> cases{
+        {"facing the camera", engine::Quaternion::identity(), {2, 2}, 0.7f, 1.05f},
+        {"turned sideways", engine::Quaternion::Euler(0, 90, 0), {2, 2}, 0.7f, 1.05f},
+        {"turned away", engine::Quaternion::Euler(0, 200, 0), {2, 2}, 0.7f, 1.05f},
+        {"flying at the camera",
+         engine::Quaternion::LookRotation(towardCamera) * engine::Quaternion::Euler(0, -90, 0),
+         {1.2f, 0.3f},
+         0.6f,
+         1.3f},
+        {"lying on the ground", engine::Quaternion::Euler(90, 0, 0), {2, 2}, 0.45f, 0.7f},
+    };
+    ASSERT_LT((cases[3].rotation * engine::Vector3::right() - towardCamera).magnitude(), 1e-3f);
+    OffscreenCanvas canvas(540, 960);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        auto* sr = scene.Square("square", {0, 1, 6}, {1, 0, 0, 1});
+        sr->SetSize(c.size);
+        sr->transform()->SetRotation(c.rotation);
+        Renderer r(canvas.renderer());
+        r.DrawFrame(scene.world);
+        auto [cx, cy] = scene.Projected(r, {0, 1, 6});
+        auto [ux, uy] = scene.Projected(r, engine::Vector3{0, 1, 6} + scene.camera->transform()->up());
+        const float ppu = std::hypot(static_cast<float>(ux - cx), static_cast<float>(uy - cy));
+        const int half = static_cast<int>(std::max(c.size.x, c.size.y) * ppu);
+        const float full = c.size.x * c.size.y * ppu * ppu;
+        const float share = static_cast<float>(Covered(canvas, {cx, cy}, half, half)) / full;
+        EXPECT_GT(share, c.minShare);
+        EXPECT_LT(share, c.maxShare);
+    }
+}
+
+TEST_F(RenderTest, AStandingFigureIsMirroredForTheSideItFaces) {
+    // The same figure facing right and facing left: one picture is the other mirrored, and they differ.
+    OffscreenCanvas right(270, 480), left(270, 480);
+    std::pair<int, int> at;
+    for (auto [yaw, canvas] : {std::pair{90.0f, &right}, std::pair{-90.0f, &left}}) {
+        Scene scene;
+        auto* sr = scene.Square("figure", {0, 0, 6}, engine::Color::white(), "unit_20001");
+        sr->SetSize({3, 3});
+        sr->transform()->SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+        Renderer r(canvas->renderer());
+        r.DrawFrame(scene.world);
+        at = scene.Projected(r, {0, 1.5f, 6});
+    }
+    // Compared column by column (brightness summed down each column), as resampling moves single pixels:
+    // mirrored about the figure's centre line, which may fall between pixels (the best of a few shifts).
+    auto column = [&](const OffscreenCanvas& c, int x) {
+        long sum = 0;
+        for (int y = at.second - 40; y <= at.second + 40; ++y) {
+            const uint32_t p = c.PixelAt(x, y);
+            if (p != kSky)
+                sum += ((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff);
+        }
+        return sum;
+    };
+    long covered = 0, same = 0, mirrored = -1;
+    for (int dx = -40; dx <= 40; ++dx) {
+        covered += column(right, at.first + dx);
+        same += std::abs(column(right, at.first + dx) - column(left, at.first + dx));
+    }
+    for (int shift = -2; shift <= 2; ++shift) {
+        long err = 0;
+        for (int dx = -40; dx <= 40; ++dx)
+            err += std::abs(column(right, at.first + dx) - column(left, at.first - dx + shift));
+        mirrored = mirrored < 0 ? err : std::min(mirrored, err);
+    }
+    ASSERT_GT(covered, 0) << "the figure is drawn";
+    EXPECT_LT(mirrored * 3, same * 2)
+        << "mirrored " << mirrored << ", as drawn " << same << " of " << covered;
+    EXPECT_GT(same * 10, covered) << "the two pictures differ";
+}
+
 TEST_F(RenderTest, WorldTextAndTheUserInterfaceAreDrawnOnTop) {
     engine::GameObject* label = world.CreateGameObject("reward");
     label->transform()->SetPosition({0, 0, 5});
@@ -347,6 +444,34 @@ TEST_F(ScreenshotFlag, ATimePastTheBattlesEndPicturesTheResultWindowWhileItIsUp)
     EXPECT_EQ(Run("--level 12 --at 60 --screenshot " + (dir / "late.png").string()), 1);
     EXPECT_NE(Read("err.txt").find("result window closed before the asked time"), std::string::npos)
         << Read("err.txt");
+}
+
+TEST_F(ScreenshotFlag, TheHudsTitleBandCoversTheEnemiesEnteringBelowIt) {
+    // Five seconds into level 12 the first enemies walk in at the spawn line, at the top of the screen.
+    const std::string shot = (dir / "title.png").string();
+    ASSERT_EQ(Run("--level 12 --at 5 --screenshot " + shot), 0) << Read("err.txt");
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(png, nullptr);
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(png->pixels) +
+                                                 y * png->pitch)[x];
+    };
+    // Between the band's labels and buttons only the band shows: its left end, and its strip under the
+    // wave bar all the way across.
+    const uint32_t band = at(2, 2);
+    int other = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < png->w; ++x)
+            if ((x < 130 || y >= 70) && at(x, y) != band)
+                ++other;
+    // The band reaches below the title and the world starts under it.
+    const uint32_t below = at(2, 100);
+    SDL_FreeSurface(png);
+    EXPECT_EQ(other, 0);
+    EXPECT_NE(below, band);
 }
 
 TEST_F(ScreenshotFlag, AFileThatCannotBeWrittenFailsWithOneClearLine) {

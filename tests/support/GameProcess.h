@@ -27,7 +27,8 @@ public:
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '-';
-        path_ = std::filesystem::temp_directory_path() / ("cd-e2e-" + std::to_string(::getpid()) + "-" + name);
+        path_ =
+            std::filesystem::temp_directory_path() / ("cd-e2e-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(path_);
     }
     ~GameDataDir() {
@@ -70,8 +71,8 @@ inline GameRun RunScript(const GameDataDir& data, const std::string& script, con
     std::filesystem::create_directories(work);
     const std::string file = work + "/script.txt";
     std::ofstream(file) << script;
-    return RunGameBinary("--headless --seed 5 --data-dir '" + data.str() + "' --script '" + file + "' " + extra,
-                         work);
+    return RunGameBinary(
+        "--headless --seed 5 --data-dir '" + data.str() + "' --script '" + file + "' " + extra, work);
 }
 
 } // namespace testsupport

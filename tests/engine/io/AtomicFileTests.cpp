@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Quarantine.h"
 #include "engine/io/TempDataDir.h"
@@ -47,6 +50,61 @@ TEST_F(AtomicFileTest, ReadTellsMissingFromUnreadable) {
     auto empty = AtomicFile::Read(Path("empty"));
     EXPECT_TRUE(empty.ok());
     EXPECT_EQ(empty.text, "");
+}
+
+// Reading a FIFO used to hang start-up and a link to /dev/zero to abort: only bounded regular files are read.
+TEST_F(AtomicFileTest, OnlyRegularFilesWithinTheCapAreRead) {
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", Path("zero-link"));
+    {
+        std::ofstream big(Path("big"), std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(AtomicFile::kMaxReadBytes));
+        big.put('x');
+    }
+    WriteFile(Path("small"), "fits");
+    struct Case {
+        const char* name;
+        size_t cap;
+        const char* why;
+    } cases[] = {
+        {"fifo", AtomicFile::kMaxReadBytes, "not a regular file"},
+        {"zero-link", AtomicFile::kMaxReadBytes, "not a regular file"},
+        {"big", AtomicFile::kMaxReadBytes, "larger than 16 MiB"},
+        {"small", 3, "larger than"},
+    };
+    for (const Case& c : cases) {
+        auto read = AtomicFile::Read(Path(c.name), c.cap);
+        EXPECT_EQ(read.status, AtomicFile::ReadStatus::Unreadable) << c.name;
+        EXPECT_NE(read.error.find(c.why), std::string::npos) << c.name << ": " << read.error;
+        EXPECT_NE(AtomicFile::CheckReadable(Path(c.name), c.cap), "") << c.name;
+    }
+    EXPECT_TRUE(AtomicFile::Read(Path("small")).ok());
+    EXPECT_EQ(AtomicFile::CheckReadable(Path("small")), "");
+    EXPECT_EQ(AtomicFile::CheckReadable(Path("absent")), "");
+}
+
+TEST_F(AtomicFileTest, PermissionDeniedIsUnreadableWithItsReason) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads files of any mode";
+    WriteFile(Path("locked"), "secret");
+    ::chmod(Path("locked").c_str(), 0);
+    auto read = AtomicFile::Read(Path("locked"));
+    EXPECT_EQ(read.status, AtomicFile::ReadStatus::Unreadable);
+    EXPECT_NE(read.error.find("Permission denied"), std::string::npos) << read.error;
+}
+
+TEST_F(AtomicFileTest, StaleTemporaryFilesOfAKilledWriteAreRemoved) {
+    WriteFile(Path("PlayerData.json.tmp.a1B2c3"), "half");
+    WriteFile(Path("kvstorage.dat.tmp.XyZ123"), "half");
+    // Not the writer's: a different suffix length, or the player's own file.
+    WriteFile(Path("notes.tmp.toolong7"), "mine");
+    WriteFile(Path("PlayerData.json"), "{}");
+    auto removed = AtomicFile::RemoveStaleTemporaries(dir);
+    EXPECT_EQ(removed.size(), 2u);
+    EXPECT_TRUE(FilesWith(".tmp.a1B2c3").empty());
+    EXPECT_TRUE(FilesWith(".tmp.XyZ123").empty());
+    EXPECT_EQ(FilesWith("notes.tmp").size(), 1u);
+    EXPECT_TRUE(AtomicFile::Exists(Path("PlayerData.json")));
 }
 
 TEST_F(AtomicFileTest, MoveAsideKeepsEveryDamagedCopy) {

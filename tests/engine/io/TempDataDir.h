@@ -15,6 +15,7 @@
 #include "engine/prefs/EncryptedStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Settings.h"
+#include "engine/prefs/StoreKey.h"
 
 namespace testutil {
 
@@ -27,6 +28,7 @@ protected:
         dir = tmpl;
         engine::Application::SetPersistentDataPath(dir);
         engine::Settings::Reload();
+        engine::StoreKey::Reload();
     }
 
     void TearDown() override {
@@ -40,6 +42,7 @@ protected:
         engine::PlayerPrefs::Close();
         engine::EncryptedStore::Close();
         engine::Settings::Reload();
+        engine::StoreKey::Reload();
     }
 
     std::string Path(const std::string& name) const { return dir + "/" + name; }

@@ -4,6 +4,7 @@
 #include "engine/io/TempDataDir.h"
 #include "engine/prefs/EncryptedStore.h"
 #include "engine/prefs/Settings.h"
+#include "engine/prefs/StoreKey.h"
 
 using engine::EncryptedStore;
 
@@ -34,18 +35,19 @@ TEST_F(EncryptedStoreTest, RoundTripThroughTheSealedFile) {
     EXPECT_FALSE(EncryptedStore::HasKey("gear_info"));
 }
 
-TEST_F(EncryptedStoreTest, KeyIsMadeOnceAndKeptInSettingsWithMode0600) {
+TEST_F(EncryptedStoreTest, KeyIsMadeOnceAndKeptInItsOwnFileWithMode0600) {
     StoreSample();
-    const std::string settingsPath = engine::Settings::FilePath();
-    EXPECT_EQ(Mode(settingsPath), 0600u);
-    auto settings = nlohmann::json::parse(ReadFile(settingsPath));
-    const std::string key = settings.at("storeKey").get<std::string>();
-    EXPECT_EQ(key.size(), 64u);
+    const std::string keyPath = engine::StoreKey::FilePath();
+    EXPECT_EQ(Mode(keyPath), 0600u);
+    const std::string key = ReadFile(keyPath);
+    EXPECT_EQ(key.size(), 65u); // 64 hexadecimal digits and a line end
+    EXPECT_FALSE(std::filesystem::exists(engine::Settings::FilePath())) << "the settings hold no key";
 
     CloseStores();
     EncryptedStore::SetInt("another", 2);
     ASSERT_TRUE(EncryptedStore::Flush());
-    EXPECT_EQ(nlohmann::json::parse(ReadFile(settingsPath)).at("storeKey"), key);
+    EXPECT_EQ(ReadFile(keyPath), key);
+    EXPECT_EQ(EncryptedStore::GetString("talent_info").empty(), false);
 }
 
 TEST_F(EncryptedStoreTest, EveryWriteUsesAFreshNonce) {
@@ -75,8 +77,8 @@ TEST_F(EncryptedStoreTest, UnreadableFileIsMovedAside) {
     const Case cases[] = {
         {"wrong key",
          [](EncryptedStoreTest&) {
-             // A fresh settings file means a new install key: the old file was sealed under another one.
-             std::filesystem::remove(engine::Settings::FilePath());
+             // A lost key file means a new install key: the old file was sealed under another one.
+             std::filesystem::remove(engine::StoreKey::FilePath());
          }},
         {"flipped byte",
          [](EncryptedStoreTest& t) {
@@ -112,6 +114,43 @@ TEST_F(EncryptedStoreTest, UnreadableFileIsMovedAside) {
         CloseStores();
         EXPECT_EQ(EncryptedStore::GetInt("vibrate_switch", 1), 0);
         EXPECT_EQ(ReadFile(aside[0]), damaged);
+    }
+}
+
+// A settings file the player broke by hand (a trailing comma) used to be moved aside with the key it held,
+// which cost every talent and the gear: the key no longer lives there.
+TEST_F(EncryptedStoreTest, ATypoInTheSettingsCostsNothing) {
+    StoreSample();
+    engine::Settings::SetApiBaseUrl("https://mine.test");
+    ASSERT_TRUE(engine::Settings::Save());
+    CloseStores();
+    WriteFile(engine::Settings::FilePath(), R"({"apiBaseUrl":"https://mine.test",})");
+
+    EXPECT_EQ(engine::Settings::apiBaseUrl(), engine::Settings::DefaultApiBaseUrl);
+    EXPECT_EQ(EncryptedStore::GetString("talent_info"), R"([{"id":1,"level":3,"isUnlock":0,"pos":-1}])");
+    EXPECT_TRUE(std::filesystem::exists(EncryptedStore::FilePath()));
+    for (const auto& aside : FilesWith(".corrupt"))
+        EXPECT_EQ(aside.find("kvstorage"), std::string::npos) << aside;
+}
+
+// A store or key file that is there but cannot be read is no damage: nothing is moved aside or written over.
+TEST_F(EncryptedStoreTest, AFileThatCannotBeReadIsLeftAlone) {
+    for (const std::string name : {EncryptedStore::FileName, engine::StoreKey::FileName}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(Path(EncryptedStore::FileName));
+        std::filesystem::remove_all(Path(engine::StoreKey::FileName));
+        StoreSample();
+        CloseStores();
+        std::filesystem::remove(Path(name));
+        std::filesystem::create_directory(Path(name)); // readable by nobody as a file, root included
+
+        EXPECT_FALSE(EncryptedStore::HasKey("talent_info"));
+        EncryptedStore::SetInt("vibrate_switch", 0);
+        EXPECT_FALSE(EncryptedStore::Flush()) << "the changes stay in memory";
+        EXPECT_TRUE(FilesWith(".corrupt").empty());
+        EXPECT_TRUE(std::filesystem::is_directory(Path(name)));
+        CloseStores();
+        std::filesystem::remove(Path(name));
     }
 }
 

@@ -62,24 +62,13 @@ TEST_F(SettingsTest, OverridesWinButAreNeverSaved) {
     EXPECT_FALSE(Settings::testMode());
 }
 
-TEST_F(SettingsTest, StoreKeyIsStableAndABadOneIsKeptAside) {
-    const std::string key = Settings::storeKey();
-    EXPECT_EQ(key.size(), 32u);
-    Settings::Reload();
-    EXPECT_EQ(Settings::storeKey(), key);
-
-    WriteFile(Settings::FilePath(), R"({"storeKey":"not-hex","apiBaseUrl":"https://kept.test"})");
-    Settings::Reload();
-    const std::string fresh = Settings::storeKey();
-    EXPECT_EQ(fresh.size(), 32u);
-    EXPECT_NE(fresh, key);
-    EXPECT_EQ(Settings::apiBaseUrl(), "https://kept.test");
-    auto aside = FilesWith(".corrupt");
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_NE(ReadFile(aside[0]).find("not-hex"), std::string::npos);
-    Settings::Reload();
-    EXPECT_EQ(Settings::storeKey(), fresh);
-    EXPECT_EQ(Settings::apiBaseUrl(), "https://kept.test");
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeitherMovedNorWrittenOver) {
+    std::filesystem::create_directory(Settings::FilePath());
+    EXPECT_EQ(Settings::apiBaseUrl(), Settings::DefaultApiBaseUrl);
+    Settings::SetTestMode(true);
+    EXPECT_FALSE(Settings::Save());
+    EXPECT_TRUE(std::filesystem::is_directory(Settings::FilePath()));
+    EXPECT_TRUE(FilesWith(".corrupt").empty());
 }
 
 } // namespace

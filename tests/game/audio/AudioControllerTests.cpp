@@ -16,6 +16,7 @@
 #include "engine/io/TempDataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/audio/AudioController.h"
+#include "game/audio/SceneMusic.h"
 #include "game/audio/SoundConstants.h"
 #include "game/audio/SoundHelper.h"
 #include "game/player/GameOptions.h"
@@ -360,3 +361,69 @@ TEST_F(CueTableTest, BadEntriesAreSkippedOrGivenDefaults) {
 }
 
 } // namespace
+
+// Screens carry their track on their root object; the controller cross-fades between them.
+class SceneMusicTest : public AudioControllerTest {
+protected:
+    engine::GameObject* Screen(const char* name, const char* track) {
+        auto* root = world->CreateGameObject(name);
+        root->SetActive(false);
+        root->AddComponent<SceneMusic>()->musicName = track;
+        root->SetActive(true);
+        return root;
+    }
+    // The clips heard now, with the volume that reaches the ear.
+    float Heard(const std::string& clip) {
+        float total = 0;
+        for (size_t i = 0; i < silent->plays().size(); ++i)
+            if (silent->plays()[i].clip == clip)
+                total += silent->EffectiveVolume(static_cast<engine::VoiceId>(i + 1));
+        return total;
+    }
+    float Volume(const char* track) { return Controller()->GetAudioClip(track)->clipVolume; }
+};
+
+TEST_F(SceneMusicTest, EachScreenPlaysItsTrackAndTheNextCrossFadesFromIt) {
+    engine::GameObject* camp = Screen("Camp", SoundConstants::HomeBGM);
+    Run(AudioController::MusicCrossFadeTime + 0.1);
+    EXPECT_NEAR(Heard("HomeBackground"), Volume(SoundConstants::HomeBGM), 1e-4);
+    EXPECT_FLOAT_EQ(Heard("GameBackground"), 0);
+
+    // A battle over the camp: the camp's track gives way, both are heard midway.
+    camp->SetActive(false);
+    engine::GameObject* battle = Screen("EnemyAttack", SoundConstants::GameBGM);
+    Run(AudioController::MusicCrossFadeTime / 2);
+    EXPECT_GT(Heard("HomeBackground"), 0.05f);
+    EXPECT_GT(Heard("GameBackground"), 0.05f);
+    Run(AudioController::MusicCrossFadeTime);
+    EXPECT_FLOAT_EQ(Heard("HomeBackground"), 0);
+    EXPECT_NEAR(Heard("GameBackground"), Volume(SoundConstants::GameBGM), 1e-4);
+    EXPECT_EQ(silent->Sounding(), (std::vector<std::string>{"GameBackground"})) << "the old track stops";
+
+    // Back home: the camp is built anew and its track returns.
+    world->DestroyImmediate(battle);
+    world->DestroyImmediate(camp);
+    Screen("Camp", SoundConstants::HomeBGM);
+    Run(AudioController::MusicCrossFadeTime + 0.1);
+    EXPECT_NEAR(Heard("HomeBackground"), Volume(SoundConstants::HomeBGM), 1e-4);
+    EXPECT_EQ(silent->Sounding(), (std::vector<std::string>{"HomeBackground"}));
+}
+
+TEST_F(SceneMusicTest, TheMusicSwitchSilencesBothTracksAtOnceAndAScreenChangeKeepsThemSilent) {
+    Screen("Camp", SoundConstants::HomeBGM);
+    Run(AudioController::MusicCrossFadeTime + 0.1);
+    Screen("EnemyAttack", SoundConstants::GameBGM);
+    Run(AudioController::MusicCrossFadeTime / 2);
+
+    GameOptions::Instance().SetIsMusicOn(false);
+    Controller()->ApplyOptions();
+    EXPECT_FLOAT_EQ(Heard("HomeBackground") + Heard("GameBackground"), 0) << "mid-fade, at once";
+    Screen("Camp", SoundConstants::HomeBGM);
+    Run(AudioController::MusicCrossFadeTime + 0.1);
+    EXPECT_FLOAT_EQ(Heard("HomeBackground") + Heard("GameBackground"), 0);
+
+    // Switched on again, the current screen's track is heard at once.
+    GameOptions::Instance().SetIsMusicOn(true);
+    Controller()->ApplyOptions();
+    EXPECT_NEAR(Heard("HomeBackground"), Volume(SoundConstants::HomeBGM), 1e-4);
+}

@@ -11,7 +11,9 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/math/Ray.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiComponents.h"
 #include "game/battle/CameraController.h"
@@ -548,6 +550,73 @@ TEST_F(BattleSceneCameraTest, PanningAtTheClosestZoomKeepsTheWholeViewOnTheField
         }
         engine::Input::FeedTouchUp(0, Vector2(540, 960) + push);
         Frames(2);
+    }
+}
+
+TEST_F(BattleSceneCameraTest, AtEveryZoomPanningNeverShowsPastTheDrawnGround) {
+    LoadBattle({}, 20);
+    Frames(2);
+    engine::Camera* cam = GameCamera::mainCam.get();
+    ASSERT_NE(cam, nullptr);
+    engine::GameObject* grass = engine::GameObject::Find("Grass");
+    ASSERT_NE(grass, nullptr);
+    const Vector3 centre = grass->transform()->position();
+    const Vector2 size = grass->GetComponent<engine::SpriteRenderer>()->size();
+    // Where a screen corner's line of sight meets the ground plane.
+    auto onGround = [&](Vector3 viewport) {
+        const engine::Ray ray = cam->ViewportPointToRay(viewport);
+        return ray.GetPoint(-ray.origin.y / ray.direction.y);
+    };
+    const Vector2 pushes[] = {{3000, 0}, {-3000, 0}, {0, 3000}, {0, -3000}, {3000, 3000}, {-3000, -3000}};
+    struct Zoom {
+        const char* what;
+        float pinchFrom, pinchTo; // finger distances of a pinch before the pans; equal for none
+    };
+    for (const Zoom zoom :
+         {Zoom{"closest", 100, 1500}, Zoom{"as the battle starts", 0, 0}, Zoom{"widest", 1500, 20}}) {
+        SCOPED_TRACE(zoom.what);
+        cam->SetOrthographicSize(11);
+        if (zoom.pinchFrom != zoom.pinchTo) {
+            engine::Input::FeedTouchDown(0, {540 - zoom.pinchFrom / 2, 960});
+            engine::Input::FeedTouchDown(1, {540 + zoom.pinchFrom / 2, 960});
+            Frames(1);
+            for (int i = 1; i <= 20; ++i) {
+                const float d = zoom.pinchFrom + (zoom.pinchTo - zoom.pinchFrom) * static_cast<float>(i) / 20;
+                engine::Input::FeedTouchMove(0, {540 - d / 2, 960});
+                engine::Input::FeedTouchMove(1, {540 + d / 2, 960});
+                Frames(1);
+            }
+            engine::Input::FeedTouchUp(0, {540, 960});
+            engine::Input::FeedTouchUp(1, {540, 960});
+            Frames(2);
+        }
+        if (zoom.pinchTo < zoom.pinchFrom) {
+            EXPECT_GT(cam->orthographicSize(), 14)
+                << "the widest view still shows much more than at the start";
+        }
+        for (const Vector2 push : pushes) {
+            SCOPED_TRACE("push " + std::to_string(push.x) + "," + std::to_string(push.y));
+            engine::Input::FeedTouchDown(0, {540, 960});
+            Frames(1);
+            for (int i = 1; i <= 10; ++i) {
+                engine::Input::FeedTouchMove(0, Vector2(540, 960) + push * (static_cast<float>(i) / 10));
+                Frames(1);
+            }
+            for (const Vector3 corner :
+                 {Vector3{0, 0, 0}, Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{1, 1, 0}}) {
+                const Vector3 ground = onGround(corner);
+                EXPECT_GE(ground.x, centre.x - size.x / 2 - 1e-3f)
+                    << "viewport " << corner.x << "," << corner.y;
+                EXPECT_LE(ground.x, centre.x + size.x / 2 + 1e-3f)
+                    << "viewport " << corner.x << "," << corner.y;
+                EXPECT_GE(ground.z, centre.z - size.y / 2 - 1e-3f)
+                    << "viewport " << corner.x << "," << corner.y;
+                EXPECT_LE(ground.z, centre.z + size.y / 2 + 1e-3f)
+                    << "viewport " << corner.x << "," << corner.y;
+            }
+            engine::Input::FeedTouchUp(0, Vector2(540, 960) + push);
+            Frames(2);
+        }
     }
 }
 

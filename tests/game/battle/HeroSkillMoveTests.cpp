@@ -268,4 +268,33 @@ TEST_F(MoveSkillTest, TheShippedChooserCancelsOverItsCancelArea) {
     EXPECT_EQ(calls, 1);
 }
 
+// While aiming, the chooser's cancel area leaves the wall and mana bars of the HUD in sight.
+TEST_F(MoveSkillTest, TheShippedCancelAreaCoversNeitherTheWallNorTheManaBar) {
+    engine::GameObject* chooserRoot = engine::Instantiate("Prefabs/UI/MoveSkill");
+    engine::GameObject* hud = engine::Instantiate("Prefabs/UI/BattleCanvas");
+    ASSERT_TRUE(chooserRoot && hud);
+    Frames(1);
+    MoveSkillCancel* area = chooserRoot->GetComponentInChildren<MoveSkillCancel>(true);
+    ASSERT_NE(area, nullptr);
+    engine::GameObject* cancel = area->gameObject();
+    // The four corners as a box in canvas units.
+    auto box = [](engine::GameObject* go) {
+        const auto corners = engine::RectTransform::Of(go)->GetWorldCorners();
+        engine::Rect r{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+        return r;
+    };
+    const engine::Rect c = box(cancel);
+    EXPECT_GT(c.width * c.height, 0);
+    for (const char* bar : {"Bottom/WallHP", "Bottom/Mp"}) {
+        engine::Transform* t = hud->transform()->Find(bar);
+        ASSERT_NE(t, nullptr) << bar;
+        engine::GameObject* go = t->gameObject();
+        const engine::Rect b = box(go);
+        const bool apart =
+            c.xMax() <= b.xMin() || b.xMax() <= c.xMin() || c.yMax() <= b.yMin() || b.yMax() <= c.yMin();
+        EXPECT_TRUE(apart) << bar << " at y " << b.yMin() << ".." << b.yMax() << ", cancel at y " << c.yMin()
+                           << ".." << c.yMax();
+    }
+}
+
 } // namespace

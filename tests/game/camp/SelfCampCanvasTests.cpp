@@ -131,7 +131,8 @@ TEST_F(CampGuideRules, OneRuleAVisitInTheTablesOrder) {
         CPlayerPrefs::DeleteAll();
         for (const char* key : c.seen)
             CPlayerPrefs::SetBool(key, true);
-        EXPECT_EQ(SelfCampCanvas::GuideRuleFor(c.level, c.won), c.rule) << "level " << c.level << " won " << c.won;
+        EXPECT_EQ(SelfCampCanvas::GuideRuleFor(c.level, c.won), c.rule)
+            << "level " << c.level << " won " << c.won;
     }
     CPlayerPrefs::SetBool(std::string(RateUsGuidePrefix) + "20", true);
     CPlayerPrefs::SetBool(TownGuide, true);
@@ -146,7 +147,8 @@ TEST(CampLabels, LevelLabelHasFourDigitsTwice) {
 }
 
 TEST(CampBackdrops, ThreeLooksByLevelBand) {
-    const std::vector<std::pair<int, int>> cases{{1, 0}, {30, 0}, {31, 1}, {50, 1}, {51, 2}, {80, 2}, {81, 0}, {150, 0}};
+    const std::vector<std::pair<int, int>> cases{{1, 0},  {30, 0}, {31, 1}, {50, 1},
+                                                 {51, 2}, {80, 2}, {81, 0}, {150, 0}};
     for (auto [level, index] : cases)
         EXPECT_EQ(CampManager::BackdropIndex(level), index) << level;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "engine/io/TempDataDir.h"
 #include "game/app/DebugCommand.h"
 #include "game/data/SoldierAttCalModel.h"
@@ -36,6 +38,8 @@ const std::string kDefaultFile =
     R"({"heroId":10004,"lv":0,"unlock":true,"pos":-1},)"
     R"({"heroId":10005,"lv":0,"unlock":true,"pos":-1},)"
     R"({"heroId":10006,"lv":0,"unlock":true,"pos":-1},)"
+    R"({"heroId":10007,"lv":0,"unlock":true,"pos":-1},)"
+    R"({"heroId":10008,"lv":0,"unlock":true,"pos":-1},)"
     R"({"heroId":30001,"lv":1,"unlock":true,"pos":1},)"
     R"({"heroId":30002,"lv":1,"unlock":true,"pos":2},)"
     R"({"heroId":30003,"lv":0,"unlock":true,"pos":-1},)"
@@ -75,7 +79,7 @@ TEST_F(PlayerDataTest, NewPlayerGetsTheDefaultsAndNoFileUntilTheFirstSave) {
     EXPECT_FALSE(std::filesystem::exists(File()));
     EXPECT_EQ(mgr().playerData->buildings.size(), 8u);
     EXPECT_EQ(mgr().playerData->soldiers.size(), 6u);
-    EXPECT_EQ(mgr().playerData->heroes.size(), 23u);
+    EXPECT_EQ(mgr().playerData->heroes.size(), 25u);
     EXPECT_TRUE(mgr().playerData->invadeConfig.empty());
 
     ASSERT_TRUE(mgr().SavePlayerData());
@@ -179,6 +183,19 @@ TEST_F(PlayerDataTest, UnreadableRecordIsMovedAsideAndNeverOverwritten) {
         EXPECT_EQ(ReadFile(File()), kDefaultFile);
         EXPECT_EQ(ReadFile(aside[0]), text);
     }
+}
+
+// A record that is there but cannot be read (here a FIFO, which also used to hang the read) is no damage: it
+// is neither moved aside nor written over.
+TEST_F(PlayerDataTest, RecordThatCannotBeReadIsLeftAlone) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    mgr().LoadSavedData();
+    ASSERT_TRUE(mgr().playerData);
+    EXPECT_FALSE(mgr().SavePlayerData());
+    EXPECT_TRUE(FilesWith(".corrupt").empty());
+    struct stat st {};
+    ASSERT_EQ(::lstat(File().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(PlayerDataTest, DamagedRecordIsReportedInOneLineNamingBothFiles) {

@@ -129,13 +129,24 @@ TEST_F(HudTest, TheShippedTemplateBindsEveryWidget) {
 
 TEST_F(HudTest, LabelsFollowTheirFloatAndWholeNumberRules) {
     ASSERT_TRUE(Load(7));
+    // Hit points read in whole points, a part point counted as one: a standing wall never reads 0.
+    struct Case {
+        float maxHp, damage;
+        const char* label;
+    };
+    for (const Case& c : std::vector<Case>{{1200, 0, "1200/1200"},
+                                           {1200, 127.401f, "1073/1200"},
+                                           {1200, 1199.75f, "1/1200"},
+                                           {1200, 1199.99f, "1/1200"},
+                                           {1200, 5000, "0/1200"},
+                                           {1200.5f, 0.5f, "1200/1201"}}) {
+        hud->InitWallHp(nullptr, c.maxHp, false);
+        hud->ReduceWallHp(c.damage);
+        EXPECT_EQ(hud->wallHPText->text(), c.label) << c.maxHp << " less " << c.damage;
+    }
     hud->InitWallHp(nullptr, 1200, false);
-    EXPECT_EQ(hud->wallHPText->text(), "1200/1200");
     hud->ReduceWallHp(127.25f);
-    EXPECT_EQ(hud->wallHPText->text(), "1072.75/1200");
-    EXPECT_FLOAT_EQ(hud->wallHP->value(), 1072.75f);
-    hud->ReduceWallHp(5000);
-    EXPECT_EQ(hud->wallHPText->text(), "0/1200") << "the bar stops at zero";
+    EXPECT_FLOAT_EQ(hud->wallHP->value(), 1072.75f) << "the bar keeps the exact value";
 
     hud->mpSpeed = 0;
     hud->InitMp(60.5f);
@@ -189,7 +200,8 @@ TEST_F(HudTest, TwoBossesShareOneBarThatDamageToEitherMoves) {
         ASSERT_GT(lost, 0);
         EXPECT_NEAR(hud->bossHP->value(), before - lost, 1e-3f);
     }
-    EXPECT_EQ(hud->bossHPText->text(), std::to_string(static_cast<int>(hud->bossHP->value())) + "/1500");
+    EXPECT_EQ(hud->bossHPText->text(),
+              std::to_string(static_cast<int>(std::ceil(hud->bossHP->value()))) + "/1500");
 }
 
 TEST_F(HudTest, AReplayNamesTheLevelBeforeTheSelectedOne) {
