@@ -13,7 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/EncryptedStore.h"
-#include "engine/prefs/Settings.h"
+#include "engine/prefs/StoreKey.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Application::SetPersistentDataPath(g_dir);
     if (sodium_init() < 0)
         std::abort();
-    g_key = engine::Settings::storeKey();
+    g_key = engine::StoreKey::Get();
     if (g_key.size() != crypto_secretbox_xchacha20poly1305_KEYBYTES)
         std::abort();
     return 0;
