@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/io/SaveQueue.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/template/Template.h"
 #include "game/app/Boot.h"
@@ -137,6 +138,8 @@ std::string BattleSummary::ToJson() const {
     j["casts"] = nlohmann::ordered_json::array();
     for (const Cast& c : casts)
         j["casts"].push_back({{"id", c.id}, {"count", c.count}});
+    if (!saved)
+        j["saved"] = false;
     return j.dump();
 }
 
@@ -290,6 +293,7 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
         if (options.afterFrame)
             options.afterFrame(world);
     }
+    s.saved = engine::SaveQueue::Flush();
     engine::PlayerPrefs::Close();
     return s;
 }
@@ -302,7 +306,14 @@ int RunBattle(const BattleRunOptions& options) {
         return 1;
     }
     std::cout << summary->ToJson() << std::endl;
-    return 0;
+    return SavedOrSay(*summary);
+}
+
+int SavedOrSay(const BattleSummary& summary) {
+    if (summary.saved)
+        return 0;
+    std::cerr << "castle-defence: the battle's result could not be saved (see above)\n";
+    return 1;
 }
 
 } // namespace desktop

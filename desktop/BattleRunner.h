@@ -53,6 +53,8 @@ struct BattleSummary {
         int count = 0;
     };
     std::vector<Cast> casts;
+    // False when the player's data could not all be saved (printed only then, as "saved":false).
+    bool saved = true;
     // A hash of every unit's final place, health and state (not printed).
     uint64_t stateHash = 0;
 
@@ -64,7 +66,10 @@ struct BattleSummary {
 // level does not exist or the battle does not end in time.
 std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::string* error);
 
-// The --level path: prints the summary line and returns 0, or a reason on stderr and 1.
+// The --level path: prints the summary line and returns 0, or a reason on stderr and 1 (also after the
+// summary when the result could not be saved).
 int RunBattle(const BattleRunOptions& options);
+// 0 when everything the battle changed is saved; otherwise says so on stderr and gives 1.
+int SavedOrSay(const BattleSummary& summary);
 
 } // namespace desktop

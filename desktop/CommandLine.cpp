@@ -4,21 +4,71 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "desktop/BattleRunner.h"
+#include "desktop/DesktopHost.h"
 #include "desktop/GameRunner.h"
 #include "engine/core/Application.h"
 #include "engine/core/ContentFault.h"
 #include "engine/core/World.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/EncryptedStore.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Settings.h"
+#include "engine/prefs/StoreKey.h"
+#include "game/player/LevelManager.h"
+#include "game/player/PlayerDataManager.h"
 
 namespace desktop {
 
+namespace {
+
+// A number of seconds: decimal, finite and not negative ("nan", "inf" and "-1" are refused).
+std::string FiniteNonNegative(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE)
+        return "not a number: " + text;
+    if (!std::isfinite(v) || v < 0)
+        return "expects a number of seconds of 0 or more, got " + text;
+    return {};
+}
+
+// A level number: decimal digits only (no "0x10", no "+3"), within the levels that exist.
+std::string LevelNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return "not a number: " + text;
+    const int level = std::stoi(text);
+    if (level < 1 || level > LevelManager::MAX_LEVEL_COUNT)
+        return text + " is not in range 1 to " + std::to_string(LevelManager::MAX_LEVEL_COUNT);
+    return {};
+}
+
+} // namespace
+
 void AddOptions(CLI::App& app, Options& options) {
     app.add_option("--data-dir", options.dataDir,
-                   "Folder for the player's data (default: $XDG_DATA_HOME/castle-defence)");
+                   "Folder for the player's data (default: $XDG_DATA_HOME/castle-defence)")
+        ->type_name("DIR")
+        ->check([](const std::string& dir) {
+            if (dir.empty())
+                return std::string("expects a folder, got an empty text");
+            // "--data-dir --headless" would otherwise make a folder named after the flag.
+            if (dir[0] == '-')
+                return "expects a folder, got " + dir + " (write ./" + dir + " for a folder of that name)";
+            return std::string();
+        });
+    app.add_option("--log", options.logFile, "Write the full engine log to FILE (appended)")
+        ->type_name("FILE");
     app.footer("Controls: the mouse is one finger (click to tap, hold to long-press, drag to move units or "
                "the view);\n"
                "Ctrl + mouse wheel pinches to zoom a battle from level 11. Esc goes back: it closes the "
@@ -28,14 +78,15 @@ void AddOptions(CLI::App& app, Options& options) {
                "double speed. Closing the window quits at once.");
     app.add_flag("--headless", options.headless, "Run without a window, with fixed 1/60 s steps");
     app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
-        ->check(CLI::NonNegativeNumber);
+        ->check(FiniteNonNegative);
     app.add_option("--seed", options.seed, "Seed of the random generator, for reproducible runs");
     CLI::Option* level =
-        app.add_option(
-               "--level", options.level,
+        app.add_option_function<std::string>(
+               "--level", [&options](const std::string& text) { options.level = std::stoi(text); },
                "Play this defend level (1-150) with the saved player record, print a JSON summary line "
                "and exit; in a window unless --headless")
-            ->check(CLI::Range(1, 150));
+            ->type_name("N")
+            ->check(LevelNumber);
     CLI::Option* script =
         app.add_option(
                "--script", options.script,
@@ -51,7 +102,7 @@ void AddOptions(CLI::App& app, Options& options) {
             ->type_name("FILE");
     script->excludes(shot)->excludes(level);
     app.add_option("--at", options.screenshotAt, "Game time in seconds of the --screenshot frame (default 2)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(FiniteNonNegative)
         ->needs(shot);
     app.add_option_function<std::string>(
            "--window",
@@ -87,18 +138,50 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+std::vector<engine::DataDirectory::File> DataFiles() {
+    constexpr size_t kFileCap = engine::AtomicFile::kMaxReadBytes;
+    return {
+        {PlayerDataManager::FileName, kFileCap},
+        {engine::Settings::FileName, kFileCap},
+        {engine::EncryptedStore::FileName, kFileCap},
+        {engine::StoreKey::FileName, kFileCap},
+        {DesktopHost::REMOTE_CONFIG_FILE, kFileCap},
+        {DesktopHost::STATE_FILE, kFileCap},
+        {engine::PlayerPrefs::FileName, kPrefsCap},
+        {std::string(engine::PlayerPrefs::FileName) + "-wal", kPrefsCap},
+        {std::string(engine::PlayerPrefs::FileName) + "-shm", kPrefsCap},
+    };
+}
+
 int Run(const Options& options) {
+    if (!options.logFile.empty()) {
+        std::string error;
+        if (!engine::Log::OpenFile(options.logFile, &error)) {
+            std::cerr << "castle-defence: cannot write the log " << options.logFile << ": " << error << "\n";
+            return 1;
+        }
+    }
     std::string dataDir = options.dataDir.empty() ? engine::Application::DefaultDataDir() : options.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        std::cerr << "castle-defence: cannot create the data directory " << dataDir << ": " << ec.message()
-                  << "\n";
+    if (std::string why = engine::DataDirectory::Create(dataDir); !why.empty()) {
+        std::cerr << "castle-defence: cannot create the data directory " << dataDir << ": " << why << "\n";
         return 1;
     }
+    if (std::string why = engine::DataDirectory::Lock(dataDir); !why.empty()) {
+        std::cerr << "castle-defence: " << why << "\n";
+        return 1;
+    }
+    // A file that is there but cannot be read is not damage: stop before anything could write over it.
+    if (std::string why = engine::DataDirectory::Check(dataDir, DataFiles()); !why.empty()) {
+        std::cerr << "castle-defence: " << why
+                  << "; nothing was changed (fix the file's permissions or move it away, then start again)\n";
+        return 1;
+    }
+    for (const std::string& stale : engine::AtomicFile::RemoveStaleTemporaries(dataDir))
+        engine::Log::Info("removed " + stale + ", left by a write that was cut short");
     engine::Application::SetPersistentDataPath(dataDir);
     // Designers try changed content without rebuilding: the game reads its tables and templates from there.
     if (const char* content = std::getenv("CASTLE_CONTENT_DIR"); content && *content) {
+        std::error_code ec;
         if (!std::filesystem::is_directory(content, ec)) {
             std::cerr << "castle-defence: CASTLE_CONTENT_DIR " << content << " is not a folder\n";
             return 1;

@@ -2,6 +2,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/io/DataDirectory.h"
 
 namespace CLI {
 class App;
@@ -22,7 +25,14 @@ struct Options {
     std::string script;            // play this script against the game (see docs/scripting.md)
     int windowWidth = 540;         // window (or screenshot) size in pixels
     int windowHeight = 960;
+    std::string logFile; // --log: the full engine log goes here
 };
+
+// The preference database and its write-ahead files may grow larger than the game's other files.
+constexpr size_t kPrefsCap = 64u << 20;
+
+// The files of the data directory the game reads, with their size caps: checked before a run starts.
+std::vector<engine::DataDirectory::File> DataFiles();
 
 // Reads "WxH" (e.g. "540x960"), each side 64..8192; false for anything else.
 bool ParseWindowSize(const std::string& text, int& width, int& height);

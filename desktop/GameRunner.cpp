@@ -15,6 +15,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/io/SaveQueue.h"
+#include "engine/prefs/EncryptedStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/app/Boot.h"
 #include "game/ui/Dialog.h"
@@ -81,7 +83,7 @@ int RunBattleWindow(BattleRunOptions battle, const Options& options) {
         return 1;
     }
     std::cout << summary->ToJson() << std::endl;
-    return 0;
+    return SavedOrSay(*summary);
 }
 
 int RunBattleScreenshot(BattleRunOptions battle, const Options& options) {
@@ -217,8 +219,13 @@ int RunGame(const Options& options) {
     } else {
         code = RunWindow(world, options);
     }
-    // Preferences changed since the last save point are written when the game ends.
+    // Quitting is a save point; a save that still fails is an error of the run.
+    if (!engine::SaveQueue::Flush()) {
+        std::cerr << "castle-defence: not everything could be saved (see above)\n";
+        code = code ? code : 1;
+    }
     engine::PlayerPrefs::Close();
+    engine::EncryptedStore::Close();
     return code;
 }
 

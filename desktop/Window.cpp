@@ -1,5 +1,8 @@
 #include "desktop/Window.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -99,6 +102,15 @@ GameWindow::GameWindow(const Options& options) : options_(options) {
         return;
     }
     sdlStarted_ = true;
+    // With no display SDL falls back to a driver that shows nothing; a game nobody can see is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strcmp(asked, driver) == 0)) {
+        error_ = "cannot open a window: there is no display (DISPLAY and WAYLAND_DISPLAY are not set); use "
+                 "--headless to play without one, or --screenshot FILE to draw a picture";
+        return;
+    }
     // Scaled pictures are filtered rather than blocky.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Touch screens already send mouse events; the game is fed from those alone.
@@ -123,10 +135,12 @@ GameWindow::GameWindow(const Options& options) : options_(options) {
     AudioBackendSdl::InstallDefault();
     drawer_ = std::make_unique<Renderer>(renderer_);
     drawer_->InstallUiServices();
+    textInput_ = std::make_unique<TextInput>();
     last_ = SDL_GetPerformanceCounter();
 }
 
 GameWindow::~GameWindow() {
+    textInput_.reset();
     engine::Input::Reset();
     drawer_.reset();
     if (renderer_) {
@@ -147,6 +161,8 @@ bool GameWindow::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT)
             open = false;
+        else if (textInput_ && textInput_->Feed(e))
+            continue;
         else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE)
             open = RunBackAction();
         else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_SPACE)
@@ -156,6 +172,8 @@ bool GameWindow::PumpEvents() {
         else
             FeedInput(e, *drawer_, fingerDown_, pinch_);
     }
+    if (textInput_)
+        textInput_->Sync();
     return open;
 }
 

@@ -6,6 +6,7 @@
 
 #include "desktop/CommandLine.h"
 #include "desktop/SpeedKeys.h"
+#include "desktop/TextInput.h"
 #include "desktop/WheelPinch.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ private:
     bool fingerDown_ = false;
     WheelPinch pinch_;
     SpeedKeys speedKeys_;
+    std::unique_ptr<TextInput> textInput_;
     uint64_t last_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/io/SaveQueue.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -254,6 +255,11 @@ void World::DeliverDisable(Behaviour* b) {
 }
 
 void World::Step(float realDelta) {
+    // What the frame changed in the player's data is written once, when the frame has ended.
+    struct SaveAtFrameEnd {
+        SaveAtFrameEnd() { SaveQueue::BeginFrame(); }
+        ~SaveAtFrameEnd() { SaveQueue::EndFrame(); }
+    } saveAtEnd;
     Time::BeginFrame(realDelta < 0 ? 0 : realDelta);
     RunSystems(FramePhase::Input);
     Resources::PollAsync();

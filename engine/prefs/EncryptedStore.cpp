@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Quarantine.h"
+#include "engine/io/SaveQueue.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/StoreKey.h"
 
@@ -75,6 +76,7 @@ struct Store {
     bool damagedKept = false; // a file that could not be opened nor moved aside is never written over
     bool dirty = false;
     bool quiet = false;
+    int saveId = 0;
     std::map<std::string, Value> values;
 
     ~Store() {
@@ -156,7 +158,10 @@ struct Store {
         if (dir.empty())
             return false;
         if (damagedKept || key.empty()) {
-            Error("encrypted store: " + Path() + " cannot be written; the changes are kept in memory");
+            if (!quiet)
+                Log::ErrorAlways(
+                    "encrypted store: " + Path() +
+                    " cannot be written; the changes are kept in memory and saving is tried again");
             return false;
         }
         const std::string plain = Encode(values).dump();
@@ -175,6 +180,11 @@ struct Store {
 
 Store& Instance() {
     static Store store;
+    static const int saveId = SaveQueue::Register(
+        {EncryptedStore::FileName,
+         // Without a data directory the values live in memory by design: nothing to write.
+         [] { return store.opened && !store.dir.empty() && store.dirty; }, [] { return store.Flush(); }});
+    store.saveId = saveId;
     return store;
 }
 
@@ -251,7 +261,8 @@ void EncryptedStore::SetString(const std::string& key, const std::string& value)
 }
 
 bool EncryptedStore::Flush() {
-    return Current().Flush();
+    Store& s = Current();
+    return SaveQueue::Save(s.saveId);
 }
 
 void EncryptedStore::Close() {

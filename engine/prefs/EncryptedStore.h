@@ -25,8 +25,8 @@ public:
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
 
-    // Writes the whole store to its file atomically when something changed. False (logged) on failure; the
-    // changes stay in memory and the next Flush tries again.
+    // Writes the whole store to its file atomically when something changed (inside a frame: at its end).
+    // False (on stderr) on failure; the changes stay in memory and are tried again.
     static bool Flush();
     // Flushes, then forgets the store; the next access opens the current data directory's file.
     static void Close();

@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Quarantine.h"
+#include "engine/io/SaveQueue.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -77,6 +78,7 @@ struct Store {
     std::map<std::string, std::optional<Value>> pending; // nullopt: deleted
     bool clearAll = false;
     bool quiet = false; // at process exit the logger may already be gone
+    int saveId = 0;
 
     ~Store() {
         quiet = true;
@@ -86,6 +88,10 @@ struct Store {
     void Error(const std::string& text) const {
         if (!quiet)
             Log::Error(text);
+    }
+    void ErrorAlways(const std::string& text) const {
+        if (!quiet)
+            Log::ErrorAlways(text);
     }
 
     std::string Path() const { return dir + "/" + PlayerPrefs::FileName; }
@@ -125,6 +131,12 @@ struct Store {
             return rc;
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 1000);
+        // Write-ahead mode commits with one append and no fsync at NORMAL: a killed game loses nothing
+        // committed, and a power cut may lose the last commits but never damages the file.
+        if (int wal = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                                   nullptr);
+            wal != SQLITE_OK)
+            return wal;
         {
             Statement create(db, "CREATE TABLE IF NOT EXISTS prefs ("
                                  "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
@@ -175,8 +187,8 @@ struct Store {
                 return;
             values.clear();
         }
-        Error("preferences: " + Path() + " cannot be opened (" + sqlite3_errstr(rc) +
-              "); preferences are kept in memory only");
+        ErrorAlways("preferences: " + Path() + " cannot be opened (" + sqlite3_errstr(rc) +
+                    "); preferences are kept in memory only");
         CloseDb();
     }
 
@@ -216,8 +228,8 @@ struct Store {
     }
 
     bool Fail(int rc) {
-        Error("preferences: saving " + Path() + " failed (" + sqlite3_errstr(rc) +
-              "); the changes stay pending");
+        ErrorAlways("preferences: saving " + Path() + " failed (" + sqlite3_errstr(rc) +
+                    "); the changes are kept and saving is tried again");
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         lastRc = rc;
         return false;
@@ -229,7 +241,8 @@ struct Store {
             return true;
         if (damagedKept || !db) {
             if (!dir.empty())
-                Error("preferences: " + Path() + " is not open; the changes stay pending");
+                ErrorAlways("preferences: " + Path() +
+                            " is not open; the changes are kept and saving is tried again");
             return false;
         }
         if (!Write()) {
@@ -262,6 +275,15 @@ struct Store {
 
 Store& Instance() {
     static Store store;
+    static const int saveId = SaveQueue::Register(
+        {PlayerPrefs::FileName,
+         // A store without a data directory keeps its values in memory by design: nothing to write.
+         [] {
+             const Store& s = store;
+             return s.opened && !s.dir.empty() && (!s.pending.empty() || s.clearAll);
+         },
+         [] { return store.Save(); }});
+    store.saveId = saveId;
     return store;
 }
 
@@ -336,7 +358,8 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
 }
 
 bool PlayerPrefs::Save() {
-    return Current().Save();
+    Store& s = Current();
+    return SaveQueue::Save(s.saveId);
 }
 
 void PlayerPrefs::Close() {

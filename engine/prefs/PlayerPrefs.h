@@ -4,8 +4,9 @@
 namespace engine {
 
 // The engine's key-value preferences: 32-bit integers, floats and texts under text keys, kept in
-// "prefs.sqlite" in the data directory. Reads and writes work on memory; Save() commits every change since
-// the last save in one transaction, and pending changes are also committed when the process ends. A database
+// "prefs.sqlite" in the data directory (write-ahead mode). Reads and writes work on memory; every change is
+// committed in one transaction at the end of the frame that made it (SaveQueue), and Save() outside a frame
+// commits at once; pending changes are also committed when the process ends. A database
 // that cannot be read is moved aside and the store starts empty. The store follows the data directory: when
 // it changes, pending changes are saved to the old one and the new one is opened.
 class PlayerPrefs {
@@ -25,7 +26,8 @@ public:
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
 
-    // Commits pending changes. On failure (logged) they stay pending and the next Save tries again.
+    // Commits pending changes (inside a frame: at its end). On failure (on stderr) they stay pending and are
+    // tried again.
     static bool Save();
     // Saves, then closes the database; the next access opens the current data directory's store.
     static void Close();

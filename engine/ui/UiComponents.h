@@ -9,6 +9,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Outline.h"
@@ -42,6 +43,7 @@ template <typename Registrar> void RegisterUiComponents(Registrar&& add) {
     add.template operator()<Toggle>("Toggle");
     add.template operator()<ToggleGroup>("ToggleGroup");
     add.template operator()<Slider>("Slider");
+    add.template operator()<InputField>("InputField");
     add.template operator()<ScrollRect>("ScrollRect");
     add.template operator()<LayoutElement>("LayoutElement");
     add.template operator()<HorizontalLayoutGroup>("HorizontalLayoutGroup");

@@ -1,6 +1,7 @@
 #include "game/app/Launcher.h"
 
 #include "engine/core/Time.h"
+#include "engine/io/SaveQueue.h"
 #include "engine/log/Log.h"
 #include "game/app/DebugCommand.h"
 #include "game/app/Reg.h"
@@ -8,6 +9,7 @@
 #include "game/data/TableBindings.h"
 #include "game/player/LevelManager.h"
 #include "game/player/PlayerDataManager.h"
+#include "game/screens/TipsDialog.h"
 #include "game/ui/SpriteManager.h"
 
 namespace {
@@ -39,7 +41,22 @@ void Launcher::OnEnable() {
     RunStartup();
 }
 
+namespace {
+
+// A save that failed is told to the player once per run of failures; stderr has named the file and why.
+void WatchSaves() {
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    engine::SaveQueue::onSaveFailed().Subscribe(
+        [](const std::string&) { TipsDialog::ShowDialog(Launcher::SAVE_FAILED_TIP, true, true); });
+}
+
+} // namespace
+
 void Launcher::RunStartup() {
+    WatchSaves();
     CheckSafe();
     Step("LevelManager.PreLoad");
     LevelManager::Instance().PreLoad();

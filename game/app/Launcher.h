@@ -8,6 +8,10 @@
 // tables, console commands, player record, level data, sprite catalogue, then the main scene and the camp.
 class Launcher : public engine::Behaviour {
 public:
+    // The tip a failed save shows; the game keeps the changes and tries again.
+    static constexpr const char* SAVE_FAILED_TIP =
+        "Saving failed: your progress is kept and saving is retried";
+
     void OnEnable() override;
 
     // The start-up steps performed so far, in order (also written to the engine log).

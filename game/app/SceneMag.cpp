@@ -6,6 +6,7 @@
 #include "engine/core/ContentFault.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/io/SaveQueue.h"
 #include "engine/template/Template.h"
 
 namespace Tessel::Scene {
@@ -116,6 +117,8 @@ void SceneMag::Request(const std::shared_ptr<SceneInfo>& info, bool additive) {
 }
 
 int SceneMag::LoadScene(const std::string& name) {
+    // A scene change is a save point.
+    engine::SaveQueue::Flush();
     if (current && current->name == name) {
         UnloadCurrentScene(true);
         current.reset();

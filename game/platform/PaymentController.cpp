@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/World.h"
+#include "engine/io/SaveQueue.h"
 #include "engine/log/Log.h"
 #include "game/app/AppEvent.h"
 #include "game/app/MultiValue.h"
@@ -133,6 +134,8 @@ void PaymentController::OnPaymentSucceed(AppEvent& evt) {
     const PayableUnit& unit = payment->v1;
     if (unit.PayableType == PayableType::Gems && unit.Coins > 0)
         CurrencyManager::Instance().Add(UnitType::Diamond, unit.Coins);
+    // A purchase is a save point: what was paid for is on disk at once.
+    engine::SaveQueue::Flush();
     Core::Reg::PlatformAPI().ReportRealTimeEvent("sku_click", Utils::FormatGeneral(unit.Price, 7), "success");
 }
 

@@ -1,4 +1,5 @@
 #include "game/player/LevelManager.h"
+#include "engine/log/Log.h"
 
 #include <algorithm>
 #include <string>
@@ -11,6 +12,14 @@
 
 void LevelManager::PreLoad() {
     currentMaxLevel = CPlayerPrefs::GetInt(PrefKeys::CurrentMaxLevel, PrefKeys::LevelDefault);
+    if (currentMaxLevel < 1 || currentMaxLevel > MAX_LEVEL_COUNT) {
+        const int kept = std::clamp(currentMaxLevel, 1, MAX_LEVEL_COUNT);
+        engine::Log::WarnAlways("the level progress read as " + std::to_string(currentMaxLevel) +
+                                ", outside 1-" + std::to_string(MAX_LEVEL_COUNT) + "; it is set to " +
+                                std::to_string(kept));
+        currentMaxLevel = kept;
+        CPlayerPrefs::SetInt(PrefKeys::CurrentMaxLevel, currentMaxLevel);
+    }
     currentSelectLevel = currentMaxLevel;
     currentAttackMaxLevel = CPlayerPrefs::GetInt(PrefKeys::CurrentAttackMaxLevel, PrefKeys::LevelDefault);
     currentAttackSelectLevel = currentAttackMaxLevel;

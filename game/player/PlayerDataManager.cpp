@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Quarantine.h"
+#include "engine/io/SaveQueue.h"
 #include "engine/log/Log.h"
 #include "game/app/DebugCommand.h"
 #include "game/data/SoldierAttCalModel.h"
@@ -30,6 +31,64 @@ struct Operating {
 };
 
 } // namespace
+
+namespace {
+
+void Warn(const std::string& what) {
+    engine::Log::WarnAlways("the player record " + PlayerDataManager::FilePath() + ": " + what);
+}
+
+// Keeps the first entry of each id; later ones are dropped with a warning.
+template <typename T, typename Id> void KeepFirstOfEach(std::vector<T>& list, Id id, const char* what) {
+    std::vector<int> seen;
+    std::vector<T> kept;
+    for (T& item : list) {
+        const int key = id(item);
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+            Warn(std::string("a second ") + what + " " + std::to_string(key) + " is dropped");
+            continue;
+        }
+        seen.push_back(key);
+        kept.push_back(std::move(item));
+    }
+    list = std::move(kept);
+}
+
+void AtLeast(int& value, int low, const std::string& what) {
+    if (value >= low)
+        return;
+    Warn(what + " was " + std::to_string(value) + "; it is set to " + std::to_string(low));
+    value = low;
+}
+
+} // namespace
+
+void PlayerDataManager::Sanitise(PlayerData& data) {
+    KeepFirstOfEach(
+        data.buildings, [](const TileData& b) { return static_cast<int>(b.buildingType); },
+        "building of type");
+    KeepFirstOfEach(
+        data.heroes, [](const HeroData& h) { return h.heroId; }, "unit kind");
+    KeepFirstOfEach(
+        data.soldiers, [](const PlayerSoldierData& s) { return s.id; }, "soldier card");
+    for (TileData& b : data.buildings) {
+        const std::string name = "building " + std::to_string(static_cast<int>(b.buildingType));
+        AtLeast(b.lv, 0, name + " level");
+        AtLeast(b.pos, -1, name + " place");
+    }
+    for (HeroData& h : data.heroes) {
+        const std::string name = "unit " + std::to_string(h.heroId);
+        AtLeast(h.lv, 0, name + " level");
+        AtLeast(h.pos, -1, name + " slot");
+    }
+    for (PlayerSoldierData& s : data.soldiers) {
+        const std::string name = "soldier card " + std::to_string(s.id);
+        AtLeast(s.level, 0, name + " level");
+        AtLeast(s.maxLevel, 0, name + " top level");
+        AtLeast(s.count, 0, name + " count");
+        AtLeast(s.maxCount, 0, name + " top count");
+    }
+}
 
 std::string PlayerDataManager::FilePath() {
     return engine::Application::persistentDataPath() + "//" + FileName;
@@ -90,6 +149,7 @@ void PlayerDataManager::LoadSavedData() {
     if (operating)
         return;
     keepDamagedFile = false;
+    dirty = false;
     const std::string path = FilePath();
     auto file = engine::AtomicFile::Read(path);
     if (file.status == engine::AtomicFile::ReadStatus::Missing || (file.ok() && Blank(file.text))) {
@@ -117,10 +177,23 @@ void PlayerDataManager::LoadSavedData() {
     }
     if (loaded->buildings.empty())
         loaded->SetDefaultData();
+    Sanitise(*loaded);
     playerData = std::move(loaded);
 }
 
+PlayerDataManager::PlayerDataManager() {
+    saveId = engine::SaveQueue::Register(
+        {FileName, [this] { return dirty && playerData.has_value(); }, [this] { return WriteRecord(); }});
+}
+
 bool PlayerDataManager::SavePlayerData() {
+    if (operating || !playerData)
+        return false;
+    dirty = true;
+    return engine::SaveQueue::Save(saveId);
+}
+
+bool PlayerDataManager::WriteRecord() {
     if (operating || !playerData)
         return false;
     if (keepDamagedFile) {
@@ -129,7 +202,10 @@ bool PlayerDataManager::SavePlayerData() {
         return false;
     }
     Operating running(operating);
-    return engine::AtomicFile::Write(FilePath(), playerData->ToJson());
+    if (!engine::AtomicFile::Write(FilePath(), playerData->ToJson()))
+        return false;
+    dirty = false;
+    return true;
 }
 
 TileData* PlayerDataManager::GetBuildingDataByPos(int pos) {

@@ -24,8 +24,10 @@ public:
     // first save). A file that does not hold a record is moved aside and the defaults are used; a record
     // without buildings gets the defaults appended.
     void LoadSavedData();
-    // Writes the whole record. False when nothing was written (no record, a load or save running, the damaged
-    // file could not be moved aside, or the write failed; failures are logged).
+    // Saves the whole record: inside a frame at the frame's end (however many changes the frame made),
+    // outside one at once. False when it will not be saved (no record, a load or save running) or when a save
+    // done at once failed (the damaged file could not be moved aside, or the write failed; reported on
+    // stderr). A failed save keeps the record in memory and is tried again.
     bool SavePlayerData();
 
     TileData* GetBuildingDataByPos(int pos);
@@ -53,9 +55,17 @@ public:
 
 private:
     friend class ClassSingleton<PlayerDataManager>;
-    PlayerDataManager() = default;
+    PlayerDataManager();
 
     void AddCommands();
+    bool WriteRecord();
+    // Values no play can reach (negative levels, counts or places, a second entry of one id) are clamped
+    // or dropped with a warning, so the rest of the game only meets what the tables allow.
+    static void Sanitise(PlayerData& data);
+
+    int saveId = 0;
+    // Changed since the last write.
+    bool dirty = false;
 
     // A damaged file that could not be moved aside: saving would destroy the only copy.
     bool keepDamagedFile = false;

@@ -1,4 +1,5 @@
 #include "game/player/PlayerExpManager.h"
+#include "engine/log/Log.h"
 
 #include <cmath>
 #include <limits>
@@ -19,6 +20,18 @@ float PlayerExpManager::ExpToReach(int level) {
 void PlayerExpManager::Init() {
     exp = CPlayerPrefs::GetFloat(PrefKeys::PlayerExp, PrefKeys::PlayerExpDefault);
     playerLevel = CPlayerPrefs::GetInt(PrefKeys::PlayerLevel, PrefKeys::PlayerLevelDefault);
+    // Values no play can reach are damage or a hand edit: kept within range, with a warning.
+    if (playerLevel < 1) {
+        engine::Log::WarnAlways("the player level read as " + std::to_string(playerLevel) +
+                                "; it is set to 1");
+        playerLevel = 1;
+        CPlayerPrefs::SetInt(PrefKeys::PlayerLevel, playerLevel);
+    }
+    if (!std::isfinite(exp) || exp < 0) {
+        engine::Log::WarnAlways("the experience read as " + std::to_string(exp) + "; it is set to 0");
+        exp = 0;
+        CPlayerPrefs::SetFloat(PrefKeys::PlayerExp, exp);
+    }
     levelUpExp = ExpToReach(playerLevel + 1);
 }
 

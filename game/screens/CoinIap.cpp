@@ -4,9 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/app/Reg.h"
 #include "game/audio/SoundHelper.h"
 #include "game/player/CurrencyManager.h"
+#include "game/screens/ScreenUi.h"
 #include "game/screens/TipsDialog.h"
 #include "game/ui/SpriteManager.h"
 #include "game/util/Utils.h"
@@ -57,6 +57,6 @@ bool CoinIap::OnClick() {
     }
     currency.Reduce(UnitType::Diamond, price);
     currency.Add(UnitType::Coin, unit.Coins);
-    Core::Reg::PlatformAPI().ReportRealTimeEvent("shop", "buycoins", Utils::FormatGeneral(unit.Price));
+    ScreenUi::Report("shop", "buycoins", Utils::FormatGeneral(unit.Price));
     return true;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/io/SaveQueue.h"
 #include "engine/log/Log.h"
 #include "engine/template/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -130,6 +131,8 @@ void GameEndDialog::ApplyResult(const GameEndDialogContext& result) {
         SoundHelper::Victory();
     else
         SoundHelper::Defeat();
+    // A battle's end is a save point: what it paid is on disk before anything else happens.
+    engine::SaveQueue::Flush();
 }
 
 void GameEndDialog::Show() {

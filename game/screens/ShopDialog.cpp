@@ -96,6 +96,8 @@ void ShopDialog::FillCards() {
                 engine::Log::Warn("ShopDialog: the card template \"" + gemItem.path() + "\" gives no GemIap");
                 break;
             }
+            // Named after the product, so scripts and tests reach each card.
+            card->gameObject()->SetName(pack.Sku);
             card->SetData(pack);
         }
     if (engine::RectTransform* coins = coinContainer.get())
@@ -106,6 +108,7 @@ void ShopDialog::FillCards() {
                                   "\" gives no CoinIap");
                 break;
             }
+            card->gameObject()->SetName("coins_" + std::to_string(pack.Coins));
             card->SetData(pack);
         }
 }

@@ -21,7 +21,8 @@ public:
 };
 
 // The shop: six diamond packs bought with real money through the store, then three coin packs bought with
-// diamonds. Opened from the camp's diamond and coin counters.
+// diamonds. Opened from the camp's diamond and coin counters. The cards are named after their product
+// ("gem_5" ... "gem_100") and coin amount ("coins_450", "coins_4500", "coins_45000").
 class ShopDialog : public DialogT<ShopDialogContext> {
 public:
     // Where the coin packs start in the scroll content.

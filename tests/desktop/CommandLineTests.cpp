@@ -2,9 +2,14 @@
 
 #include <array>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,13 +19,15 @@ struct RunResult {
     std::string err;
 };
 
-// Runs the built game with the given arguments, capturing both streams.
-RunResult RunGame(const std::string& args) {
+// Runs the built game with the given arguments, capturing both streams. `shell` runs before it in the same
+// shell (a umask, a file-size limit); `env` sets its environment. A run is cut off after 60 s.
+RunResult RunGame(const std::string& args, const std::string& shell = "",
+                  const std::string& env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy") {
     auto dir = std::filesystem::temp_directory_path() / ("cd-cli-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string errFile = (dir / "stderr.txt").string();
-    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + CD_BINARY + "' " +
-                      args + " 2>'" + errFile + "'";
+    std::string cmd = shell + (shell.empty() ? "" : "; ") + "exec timeout 60 env " + env + " '" + CD_BINARY +
+                      "' " + args + " 2>'" + errFile + "'";
     RunResult result{-1, {}, {}};
     FILE* pipe = ::popen(cmd.c_str(), "r");
     if (!pipe)
@@ -67,13 +74,40 @@ TEST_F(CommandLine, HelpListsEveryFlag) {
 }
 
 TEST_F(CommandLine, BadFlagsGiveOneErrorLineAndTheUsage) {
-    for (const char* args : {"--bogus", "--seconds -1", "--seed banana", "--seconds"}) {
-        auto r = RunGame(args);
-        EXPECT_EQ(r.exitCode, 2) << args;
-        ASSERT_FALSE(r.err.empty()) << args;
-        EXPECT_EQ(r.err.rfind("castle-defence: ", 0), 0u) << args << ": " << r.err;
-        EXPECT_NE(r.err.find("Usage:"), std::string::npos) << args;
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--bogus", ""},
+        {"--seconds -1", ""},
+        {"--seed banana", ""},
+        {"--seconds", ""},
+        {"--seconds nan --headless", "0 or more, got nan"},
+        {"--seconds=-1 --headless", "0 or more, got -1"},
+        {"--at inf --screenshot x.png", "0 or more, got inf"},
+        {"--level 0x10 --headless", "not a number: 0x10"},
+        {"--level abc --headless", "not a number: abc"},
+        {"--level 151 --headless", "151 is not in range 1 to 150"},
+        {"--data-dir '' --headless", "expects a folder"},
+        {"--data-dir --headless --seconds 0", "expects a folder, got --headless"},
+    };
+    for (const Case& c : cases) {
+        auto r = RunGame(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        ASSERT_FALSE(r.err.empty()) << c.args;
+        EXPECT_EQ(r.err.rfind("castle-defence: ", 0), 0u) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find("Usage:"), std::string::npos) << c.args;
     }
+    EXPECT_FALSE(std::filesystem::exists("--headless")) << "no folder is named after a flag";
+}
+
+TEST_F(CommandLine, AWindowedRunWithoutADisplayStopsWithAClearError) {
+    auto r = RunGame("--seconds 1 --data-dir '" + dataDir.string() + "'", "",
+                     "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("there is no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
 
 TEST_F(CommandLine, ADataDirectoryThatCannotBeMadeIsReported) {
@@ -87,4 +121,113 @@ TEST_F(CommandLine, ABattleCutShortBySecondsIsReportedAsUnfinished) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.empty()) << "no summary for a battle that did not end: " << r.out;
     EXPECT_NE(r.err.find("did not end within 3 game seconds"), std::string::npos) << r.err;
+}
+
+namespace {
+
+std::string Dir(const std::filesystem::path& p) {
+    return "--data-dir '" + p.string() + "'";
+}
+
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST_F(CommandLine, TheDataDirectoryIsPrivateWhateverTheUmask) {
+    auto r = RunGame("--headless --seconds 0.1 " + Dir(dataDir / "deeper"), "umask 0");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(std::filesystem::status(dataDir / "deeper").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+}
+
+// Three copies started together once kept 10 of 30 wins between them.
+TEST_F(CommandLine, OneGameAtATimePerDataDirectory) {
+    std::filesystem::create_directories(dataDir);
+    int fd = ::open((dataDir / "game.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    auto r = RunGame("--headless --seconds 0.1 " + Dir(dataDir));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("another game is already running"), std::string::npos) << r.err;
+    ::close(fd);
+    r = RunGame("--headless --seconds 0.1 " + Dir(dataDir));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// A FIFO used to hang start-up, a link to /dev/zero to abort it, and an unreadable file was moved aside as
+// if damaged: each now stops the run, names the file and leaves it as it was.
+TEST_F(CommandLine, AFileThatCannotBeReadStopsTheRunAndIsLeftAlone) {
+    struct Case {
+        const char* file;
+        void (*make)(const std::filesystem::path&);
+        const char* why;
+    } cases[] = {
+        {"PlayerData.json", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0600); },
+         "not a regular file"},
+        {"settings.json",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"kvstorage.dat", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         "not a regular file"},
+        {"desktop_host.json",
+         [](const std::filesystem::path& p) {
+             std::ofstream big(p, std::ios::binary);
+             big.seekp(17 << 20);
+             big.put('x');
+         },
+         "larger than 16 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        c.make(dataDir / c.file);
+        auto r = RunGame("--headless --level 1 " + Dir(dataDir));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find((dataDir / c.file).string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+            EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
+        EXPECT_FALSE(std::filesystem::exists(dataDir / "prefs.sqlite")) << "nothing was written";
+    }
+}
+
+TEST_F(CommandLine, StaleTemporaryFilesAreRemovedAtStart) {
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir / "PlayerData.json.tmp.Ab12Cd") << "{\"buildings\":[";
+    auto r = RunGame("--headless --seconds 0.1 " + Dir(dataDir));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "PlayerData.json.tmp.Ab12Cd"));
+}
+
+// The summary once reported coins that were never written, with exit 0.
+TEST_F(CommandLine, ABattleWhoseResultCouldNotBeSavedSaysSoAndFails) {
+    // Past 12 KiB every write fails (the write-ahead log cannot grow): a disk that is full.
+    auto r = RunGame("--headless --level 1 " + Dir(dataDir), "ulimit -f 12");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.out.find("\"result\":\"win\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"saved\":false"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find((dataDir / "prefs.sqlite").string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("could not be saved"), std::string::npos) << r.err;
+
+    std::filesystem::remove_all(dataDir);
+    r = RunGame("--headless --level 1 " + Dir(dataDir));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.find("\"saved\""), std::string::npos) << "a saved result prints as it always did";
+}
+
+TEST_F(CommandLine, LogFlagKeepsTheFullLogInAFileAndOffStdout) {
+    const auto log = dataDir.string() + ".log";
+    auto r = RunGame("--headless --level 1 --log '" + log + "' " + Dir(dataDir));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string text = Slurp(log);
+    std::filesystem::remove(log);
+    EXPECT_NE(text.find("start-up: "), std::string::npos) << text.substr(0, 400);
+    // stdout holds the summary line alone.
+    EXPECT_EQ(r.out.rfind("{\"level\":1,", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
 }

@@ -117,8 +117,11 @@ TEST_F(PlayerDataTest, LoadRules) {
     std::vector<int> defaultIds;
     for (const auto& h : Defaults().heroes)
         defaultIds.push_back(h.heroId);
+    // The file's own entry of a unit kind is kept; the default one of the same id is not added twice.
     std::vector<int> appended{77, 30001};
-    appended.insert(appended.end(), defaultIds.begin(), defaultIds.end());
+    for (int id : defaultIds)
+        if (id != 30001)
+            appended.push_back(id);
 
     const Case cases[] = {
         {"empty file", "", defaultIds, 8},

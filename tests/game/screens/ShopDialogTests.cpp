@@ -95,7 +95,7 @@ TEST_P(ShopGemPackTest, AnApprovedPurchaseGrantsItsDiamondsOnceAndADeclinedOneNo
     auto cards = Cards<GemIap>(shop);
     ASSERT_GT(cards.size(), c.index);
 
-    Click(cards[c.index]->buyBtn.get());
+    Click(cards[c.index]);
     ASSERT_EQ(Calls(AndroidAPI::Method::BUY_CREDITS).size(), 1u);
     EXPECT_EQ(Calls(AndroidAPI::Method::BUY_CREDITS)[0].at(0), c.sku);
     EXPECT_EQ(Diamonds(), 20) << "nothing before the store answers";
@@ -104,7 +104,7 @@ TEST_P(ShopGemPackTest, AnApprovedPurchaseGrantsItsDiamondsOnceAndADeclinedOneNo
     Answer(PaymentController::PAYMENT_SUCCESS, c.sku);
     EXPECT_EQ(Diamonds(), 20 + c.gems) << "a repeated answer grants nothing";
 
-    Click(cards[c.index]->buyBtn.get());
+    Click(cards[c.index]);
     Answer(PaymentController::PAYMENT_FAILURE, c.sku);
     EXPECT_EQ(Diamonds(), 20 + c.gems) << "a declined purchase grants nothing";
     EXPECT_EQ(Coins(), 100);
@@ -122,7 +122,7 @@ TEST_F(ShopDialogTest, ACoinPackTakesItsDiamondsAndGivesItsCoins) {
     ASSERT_NE(shop, nullptr);
     auto cards = Cards<CoinIap>(shop);
     ASSERT_EQ(cards.size(), 3u);
-    Click(cards[1]->buyBtn.get());
+    Click(cards[1]);
     EXPECT_EQ(Diamonds(), 500);
     EXPECT_EQ(Coins(), 4600);
     ASSERT_FALSE(RealTimeEvents().empty());
