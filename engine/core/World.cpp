@@ -227,7 +227,8 @@ void World::RunSystems(FramePhase phase) {
 }
 
 void World::RegisterBehaviour(Behaviour* b) {
-    behaviours_.push_back(b->id());
+    behaviours_.push_back({b->id()});
+    unstarted_.push_back(b->id());
 }
 
 void World::DeliverAwakeAndEnable(Behaviour* b) {
@@ -267,26 +268,45 @@ void World::Step(float realDelta) {
     RunSystems(FramePhase::Input);
     Resources::PollAsync();
 
+    // Behaviours registered during a phase wait for the next frame's phases.
     const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = AsBehaviour(behaviours_[i]);
+    const size_t unstarted = unstarted_.size();
+    bool startedAny = false;
+    for (size_t i = 0; i < unstarted && i < unstarted_.size(); ++i) {
+        Behaviour* b = AsBehaviour(unstarted_[i]);
         if (b && b->awoken_ && !b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_) {
             b->started_ = true;
+            startedAny = true;
             b->Start();
         }
     }
+    if (startedAny)
+        std::erase_if(unstarted_, [](ObjectId id) {
+            const Behaviour* b = AsBehaviour(id);
+            return !b || b->started_;
+        });
     for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = AsBehaviour(behaviours_[i]);
-        if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_)
+        if (!behaviours_[i].updates)
+            continue;
+        Behaviour* b = AsBehaviour(behaviours_[i].id);
+        if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_) {
             b->Update();
+            if (Behaviour::baseUpdateReached_ == b)
+                behaviours_[i].updates = false;
+        }
     }
     RunSystems(FramePhase::AfterUpdate);
     routines_.ResumeTimed(Time::timeAsDouble(), Time::realtimeSinceStartupAsDouble(), Time::frameCount());
     RunSystems(FramePhase::AfterRoutines);
     for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = AsBehaviour(behaviours_[i]);
-        if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_)
+        if (!behaviours_[i].lateUpdates)
+            continue;
+        Behaviour* b = AsBehaviour(behaviours_[i].id);
+        if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_) {
             b->LateUpdate();
+            if (Behaviour::baseLateUpdateReached_ == b)
+                behaviours_[i].lateUpdates = false;
+        }
     }
     RunSystems(FramePhase::Tweens);
     RunSystems(FramePhase::Render);
@@ -323,9 +343,8 @@ void World::ProcessDestroys(bool all) {
         }
     }
     // Drop references to removed behaviours and scenes that have been emptied.
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](ObjectId id) { return Object::Resolve(id) == nullptr; }),
-                      behaviours_.end());
+    std::erase_if(behaviours_, [](const BehaviourEntry& e) { return Object::Resolve(e.id) == nullptr; });
+    std::erase_if(unstarted_, [](ObjectId id) { return Object::Resolve(id) == nullptr; });
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
                                  [&](const std::unique_ptr<Scene>& s) {
                                      if (s->isLoaded_ || s.get() == persistent_ || s.get() == activeScene_)

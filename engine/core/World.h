@@ -129,7 +129,15 @@ private:
     int nextSceneHandle_ = 1;
     SceneBuilder sceneBuilder_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<ObjectId> behaviours_;
+    // Every behaviour in registration order, with whether its type has its own Update and LateUpdate
+    // (found on the first call); and those not yet started.
+    struct BehaviourEntry {
+        ObjectId id;
+        bool updates = true;
+        bool lateUpdates = true;
+    };
+    std::vector<BehaviourEntry> behaviours_;
+    std::vector<ObjectId> unstarted_;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<ObjectId> awakeQueue_;
     int awakeBatch_ = 0;

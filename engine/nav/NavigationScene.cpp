@@ -101,6 +101,7 @@ struct NavigationScene::Detour {
     int capacity = 0;
     float maxRadius = 0;
     bool cheap = false;
+    bool bigCrowd = false;
 };
 
 NavigationScene::NavigationScene(World* world) : world_(world), dt_(std::make_unique<Detour>()) {
@@ -372,7 +373,7 @@ bool Idle(const dtCrowdAgent* ag) {
 void NavigationScene::PushParams(NavMeshAgent* a) {
     if (a->crowdIndex_ < 0)
         return;
-    bool cheap = NavMesh::crowdSettings().cheapAvoidance;
+    const bool cheap = dt_->cheap;
     dtCrowdAgent* ag = dt_->crowd->getEditableAgent(a->crowdIndex_);
     const bool idle = Idle(ag);
     dtCrowdAgentParams p;
@@ -396,7 +397,9 @@ void NavigationScene::PushParams(NavMeshAgent* a) {
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_SEPARATION;
         if (!cheap)
             p.updateFlags |= DT_CROWD_OPTIMIZE_TOPO;
-        if (a->avoidance_ != ObstacleAvoidanceType::NoObstacleAvoidance) {
+        // In a big crowd the walkers only keep apart (separation and collisions): sampling avoidance
+        // velocities for hundreds of them costs more than the rest of their steering together.
+        if (a->avoidance_ != ObstacleAvoidanceType::NoObstacleAvoidance && !dt_->bigCrowd) {
             p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
             p.obstacleAvoidanceType =
                 cheap ? 0 : static_cast<unsigned char>(static_cast<int>(a->avoidance_) - 1);
@@ -659,7 +662,15 @@ bool NavigationScene::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path)
 void NavigationScene::Step() {
     if (!dt_->crowd)
         return;
-    bool cheap = NavMesh::crowdSettings().cheapAvoidance;
+    const NavCrowdSettings settings = NavMesh::crowdSettings();
+    const int agents = static_cast<int>(agents_.size());
+    if (settings.cheapAboveAgents <= 0)
+        dt_->bigCrowd = false;
+    else if (agents > settings.cheapAboveAgents)
+        dt_->bigCrowd = true;
+    else if (agents * 4 < settings.cheapAboveAgents * 3)
+        dt_->bigCrowd = false;
+    const bool cheap = settings.cheapAvoidance || dt_->bigCrowd;
     if (cheap != dt_->cheap) {
         dt_->cheap = cheap;
         for (NavMeshAgent* a : agents_)
