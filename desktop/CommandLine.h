@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/Simulator.h"
 #include "engine/io/DataDirectory.h"
 
 namespace CLI {
@@ -26,6 +27,8 @@ struct Options {
     int windowWidth = 540;         // window (or screenshot) size in pixels
     int windowHeight = 960;
     std::string logFile; // --log: the full engine log goes here
+    bool simulate = false; // the `sim` command: the balance simulator
+    SimOptions sim;
 };
 
 // The preference database and its write-ahead files may grow larger than the game's other files.
