@@ -1,5 +1,5 @@
 # The two entry points of the README: play the game, or run every test.
-.PHONY: play test build bench format clean
+.PHONY: play test build bench fuzz format clean
 
 # The game opens in the camp; ARGS passes flags of your own (see the README).
 ARGS ?=
@@ -17,6 +17,10 @@ test:
 bench:
 	scripts/setup.sh release
 	for b in build/release/bench/bench_*; do $$b; done
+
+# Each fuzz target for FUZZ_SECONDS (default 15) from its shipped corpus; installs clang when it is missing.
+fuzz:
+	scripts/fuzz.sh
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
