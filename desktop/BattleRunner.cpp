@@ -275,6 +275,7 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
     BattleSummary s;
     s.level = options.replay ? options.level - 1 : options.level;
     s.win = result->IsWin;
+    s.boss = result->IsBoss;
     s.frames = engine::Time::frameCount() - firstFrame;
     s.rewardCoins = result->RewardCoins;
     if (auto* battle = dynamic_cast<EnemyAttackBattleMag*>(BattleManager::Current())) {

@@ -40,6 +40,8 @@ struct BattleSummary {
     };
     int level = 0;
     bool win = false;
+    // A boss level (not printed: the level tables say so).
+    bool boss = false;
     float seconds = 0;
     uint64_t frames = 0;
     int enemiesCreated = 0;

@@ -26,7 +26,7 @@ struct Options {
     std::string script;            // play this script against the game (see docs/scripting.md)
     int windowWidth = 540;         // window (or screenshot) size in pixels
     int windowHeight = 960;
-    std::string logFile; // --log: the full engine log goes here
+    std::string logFile;   // --log: the full engine log goes here
     bool simulate = false; // the `sim` command: the balance simulator
     SimOptions sim;
 };

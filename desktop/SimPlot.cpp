@@ -38,7 +38,8 @@ public:
     explicit Painter(OffscreenCanvas& canvas) : r_(canvas.renderer()) {
         if (TTF_WasInit() == 0 && TTF_Init() == 0)
             ownsTtf_ = true;
-        font_ = TTF_OpenFont(FontCatalog::PathFor(FontCatalog::Family::Sans, FontCatalog::Style::Regular).c_str(), 15);
+        font_ = TTF_OpenFont(
+            FontCatalog::PathFor(FontCatalog::Family::Sans, FontCatalog::Style::Regular).c_str(), 15);
     }
     ~Painter() {
         if (font_)
@@ -148,7 +149,8 @@ bool DrawSimPlot(const std::vector<SimLevelRow>& rows, const std::string& title,
         const float bottom = 540, bottomH = 300;
         double maxCoins = 10;
         for (const SimLevelRow& row : rows)
-            maxCoins = std::max<double>(maxCoins, static_cast<double>(std::max(row.coinsEarned, row.coinsSpent)));
+            maxCoins =
+                std::max<double>(maxCoins, static_cast<double>(std::max(row.coinsEarned, row.coinsSpent)));
         const double decades = std::max(1.0, std::ceil(std::log10(maxCoins)));
         auto yOf = [&](double v) {
             const double l = v <= 1 ? 0 : std::log10(v);
@@ -160,12 +162,13 @@ bool DrawSimPlot(const std::vector<SimLevelRow>& rows, const std::string& title,
             p.Text(Short(std::pow(10.0, d)), kLeft - 8, static_cast<int>(y) - 9, kInk, true);
         }
         for (size_t i = 1; i < rows.size(); ++i) {
-            p.Line(xOf(rows[i - 1].level), yOf(static_cast<double>(rows[i - 1].coinsEarned)), xOf(rows[i].level),
-                   yOf(static_cast<double>(rows[i].coinsEarned)), kEarned, 2);
-            p.Line(xOf(rows[i - 1].level), yOf(static_cast<double>(rows[i - 1].coinsSpent)), xOf(rows[i].level),
-                   yOf(static_cast<double>(rows[i].coinsSpent)), kSpent, 2);
+            p.Line(xOf(rows[i - 1].level), yOf(static_cast<double>(rows[i - 1].coinsEarned)),
+                   xOf(rows[i].level), yOf(static_cast<double>(rows[i].coinsEarned)), kEarned, 2);
+            p.Line(xOf(rows[i - 1].level), yOf(static_cast<double>(rows[i - 1].coinsSpent)),
+                   xOf(rows[i].level), yOf(static_cast<double>(rows[i].coinsSpent)), kSpent, 2);
         }
-        p.Text("coins earned per level (kills, wins, gold mine)", kLeft + 10, static_cast<int>(bottom) - 26, kEarned);
+        p.Text("coins earned per level (kills, wins, gold mine)", kLeft + 10, static_cast<int>(bottom) - 26,
+               kEarned);
         p.Text("coins spent per level", kLeft + 420, static_cast<int>(bottom) - 26, kSpent);
 
         // Level axis along the bottom.
@@ -174,7 +177,8 @@ bool DrawSimPlot(const std::vector<SimLevelRow>& rows, const std::string& title,
             if (l % tick == 0 || l == first) {
                 const float x = xOf(l);
                 p.Line(x, bottom + bottomH, x, bottom + bottomH + 6, kInk);
-                p.Text(std::to_string(l), static_cast<int>(x) - 8, static_cast<int>(bottom + bottomH) + 8, kInk);
+                p.Text(std::to_string(l), static_cast<int>(x) - 8, static_cast<int>(bottom + bottomH) + 8,
+                       kInk);
             }
         p.Text("level", kWidth / 2, kHeight - 28, kInk);
         SDL_RenderPresent(r);

@@ -60,8 +60,6 @@ namespace fs = std::filesystem;
 // The wall's and the wall archers' unit ids in the player record and the attribute tables.
 constexpr int kWallId = 1;
 constexpr int kArcherId = 2;
-// Boss levels are every tenth one; the docs allow them a wider band.
-bool IsBossLevel(int level) { return level % 10 == 0; }
 
 // Camp frames a spending command is given to settle (dialogs closed, saves written).
 void Settle(engine::World& world) {
@@ -204,7 +202,8 @@ private:
                 if (placed->lv < MaxLevel(placed->heroId)) {
                     const HeroData h = *placed;
                     steps.push_back({kind, Price(h.heroId, h.lv), [pos, h] {
-                                         if (HeroDetailDialog* d = HeroDetailDialog::ShowDialog(pos, h, nullptr))
+                                         if (HeroDetailDialog* d =
+                                                 HeroDetailDialog::ShowDialog(pos, h, nullptr))
                                              d->OnUpgradeClick();
                                      }});
                 }
@@ -408,23 +407,27 @@ int PlayRun(const SimPolicy& policy, uint32_t seed, const SimOptions& options, i
             spentDiamonds += visit.diamondsSpent;
             PlayerDataManager& pdm = PlayerDataManager::Instance();
             row.unitsPlaced = 0;
-            for (HeroData* h : pdm.GetConfigHeroes())
-                row.unitsPlaced += h->pos >= 0 ? 1 : 0;
+            if (pdm.playerData)
+                for (const HeroData& h : pdm.playerData->heroes)
+                    row.unitsPlaced += h.heroId != kWallId && h.lv > 0 && h.pos > 0 ? 1 : 0;
             row.wallLevel = pdm.GetHeroLevel(kWallId);
             row.archerLevel = pdm.GetWallArcherLv();
         };
         // The leftover coins buy the auto battle, through the HUD's button and its confirmation.
-        bool autoTried = !policy.buyAutoBattle || (replay ? campLevel - 1 : campLevel) < GameConstant::AUTO_UNLOCK_LEVEL;
+        bool autoTried =
+            !policy.buyAutoBattle || (replay ? campLevel - 1 : campLevel) < GameConstant::AUTO_UNLOCK_LEVEL;
         o.afterFrame = [&](engine::World& world) {
             if (autoTried)
                 return;
-            std::vector<EnemyAttackBattleCanvas*> hud = world.FindObjectsOfType<EnemyAttackBattleCanvas>(false);
+            std::vector<EnemyAttackBattleCanvas*> hud =
+                world.FindObjectsOfType<EnemyAttackBattleCanvas>(false);
             if (hud.empty())
                 return;
             autoTried = true;
             Core::Reg::IsAutoBattle = false;
             hud.front()->OnAutoBattleCLick();
-            std::vector<AutoBattleConfirmDialog*> ask = world.FindObjectsOfType<AutoBattleConfirmDialog>(false);
+            std::vector<AutoBattleConfirmDialog*> ask =
+                world.FindObjectsOfType<AutoBattleConfirmDialog>(false);
             if (!ask.empty()) {
                 CurrencyManager& money = CurrencyManager::Instance();
                 const int before = money.Coins();
@@ -458,13 +461,13 @@ int PlayRun(const SimPolicy& policy, uint32_t seed, const SimOptions& options, i
     for (int level = 1; level <= options.lastLevel; ++level) {
         SimLevelRow row;
         row.level = level;
-        row.boss = IsBossLevel(level);
         while (true) {
             ++row.attempts;
             tell("level " + std::to_string(level) + " " + std::to_string(row.attempts));
             std::optional<BattleSummary> s = session(level, false, row);
             if (!s)
                 return 1;
+            row.boss = s->boss;
             row.wallLeft = s->wallMaxHp > 0 ? s->wallHp / s->wallMaxHp : 0;
             row.battleSeconds = s->seconds;
             if (s->win) {
@@ -492,8 +495,7 @@ int PlayRun(const SimPolicy& policy, uint32_t seed, const SimOptions& options, i
             break;
         }
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::ofstream csv(runDir / "levels.csv");
     csv << SimLevelRow::CsvHeader() << "\n";
     for (const SimLevelRow& r : rows)
@@ -538,10 +540,10 @@ std::string SimLevelRow::CsvHeader() {
 
 std::string SimLevelRow::CsvLine() const {
     std::ostringstream o;
-    o << level << ',' << (boss ? 1 : 0) << ',' << attempts << ',' << wins << ',' << replays << ',' << std::fixed
-      << std::setprecision(3) << wallLeft << ',' << std::setprecision(1) << battleSeconds << ',' << coinsEarned
-      << ',' << coinsSpent << ',' << diamondsEarned << ',' << diamondsSpent << ',' << playerLevel << ','
-      << unitsPlaced << ',' << wallLevel << ',' << archerLevel;
+    o << level << ',' << (boss ? 1 : 0) << ',' << attempts << ',' << wins << ',' << replays << ','
+      << std::fixed << std::setprecision(3) << wallLeft << ',' << std::setprecision(1) << battleSeconds << ','
+      << coinsEarned << ',' << coinsSpent << ',' << diamondsEarned << ',' << diamondsSpent << ','
+      << playerLevel << ',' << unitsPlaced << ',' << wallLevel << ',' << archerLevel;
     return o.str();
 }
 
@@ -549,9 +551,10 @@ bool SimLevelRow::FromCsv(const std::string& line, SimLevelRow& r) {
     std::istringstream in(line);
     char c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12, c13, c14;
     int boss = 0;
-    in >> r.level >> c1 >> boss >> c2 >> r.attempts >> c3 >> r.wins >> c4 >> r.replays >> c5 >> r.wallLeft >> c6 >>
-        r.battleSeconds >> c7 >> r.coinsEarned >> c8 >> r.coinsSpent >> c9 >> r.diamondsEarned >> c10 >>
-        r.diamondsSpent >> c11 >> r.playerLevel >> c12 >> r.unitsPlaced >> c13 >> r.wallLevel >> c14 >> r.archerLevel;
+    in >> r.level >> c1 >> boss >> c2 >> r.attempts >> c3 >> r.wins >> c4 >> r.replays >> c5 >> r.wallLeft >>
+        c6 >> r.battleSeconds >> c7 >> r.coinsEarned >> c8 >> r.coinsSpent >> c9 >> r.diamondsEarned >> c10 >>
+        r.diamondsSpent >> c11 >> r.playerLevel >> c12 >> r.unitsPlaced >> c13 >> r.wallLevel >> c14 >>
+        r.archerLevel;
     r.boss = boss != 0;
     return static_cast<bool>(in) && (in.peek() == EOF || in.peek() == '\r');
 }
@@ -571,7 +574,8 @@ std::vector<int> RoughLevels(const std::vector<SimLevelRow>& rows) {
         if (n == 0)
             continue;
         const float band = rows[i].boss ? SimBands::kBossWallLeftBand : SimBands::kWallLeftBand;
-        if (std::fabs(rows[i].wallLeft - sum / n) > band || rows[i].attempts > attempts + 1 + (rows[i].boss ? 1 : 0))
+        if (std::fabs(rows[i].wallLeft - sum / n) > band ||
+            rows[i].attempts > attempts + 1 + (rows[i].boss ? 1 : 0))
             rough.push_back(rows[i].level);
     }
     return rough;
@@ -579,7 +583,8 @@ std::vector<int> RoughLevels(const std::vector<SimLevelRow>& rows) {
 
 bool ParseRange(const std::string& text, int max, int& first, int& last, std::string& error) {
     auto number = [](const std::string& s, int& out) {
-        if (s.empty() || s.size() > 9 || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
+        if (s.empty() || s.size() > 9 ||
+            !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
             return false;
         out = std::stoi(s);
         return true;
@@ -600,8 +605,9 @@ bool ParseRange(const std::string& text, int max, int& first, int& last, std::st
 
 void AddSimCommand(CLI::App& app, SimOptions& options, bool& chosen) {
     CLI::App* sim = app.add_subcommand(
-        "sim", "Balance simulator: a reference player plays the levels in order from a fresh record, headless, "
-               "and writes a CSV, a plot and a summary per policy and seed (docs/simulator.md)");
+        "sim",
+        "Balance simulator: a reference player plays the levels in order from a fresh record, headless, "
+        "and writes a CSV, a plot and a summary per policy and seed (docs/simulator.md)");
     sim->callback([&chosen] { chosen = true; });
     sim->add_option_function<std::string>(
            "--levels",
@@ -635,17 +641,20 @@ void AddSimCommand(CLI::App& app, SimOptions& options, bool& chosen) {
                 return error;
             return b - a >= 256 ? std::string("at most 256 seeds at once") : std::string();
         });
-    sim->add_option("--jobs", options.jobs, "Runs played at once, each in its own process (default: the core count)")
+    sim->add_option("--jobs", options.jobs,
+                    "Runs played at once, each in its own process (default: the core count)")
         ->type_name("N")
         ->check(CLI::Range(1, 256));
-    sim->add_option("--out", options.out, "Folder for the CSV files, plots and the runs' data (default sim-out)")
+    sim->add_option("--out", options.out,
+                    "Folder for the CSV files, plots and the runs' data (default sim-out)")
         ->type_name("DIR")
         ->check([](const std::string& dir) {
             return dir.empty() || dir[0] == '-' ? "expects a folder, got \"" + dir + "\"" : std::string();
         });
-    sim->add_option("--policy", options.policyFiles,
-                    "Spending policy file (default: the reference player, policies/reference.policy); give it "
-                    "again for more policies")
+    sim->add_option(
+           "--policy", options.policyFiles,
+           "Spending policy file (default: the reference player, policies/reference.policy); give it "
+           "again for more policies")
         ->type_name("FILE");
 }
 
@@ -693,7 +702,8 @@ int RunSim(const SimOptions& options) {
             jobs.push_back(j);
         }
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int parallel = std::max(1, std::min<int>(options.jobs > 0 ? options.jobs : cores, static_cast<int>(jobs.size())));
+    const int parallel =
+        std::max(1, std::min<int>(options.jobs > 0 ? options.jobs : cores, static_cast<int>(jobs.size())));
     std::cout << "sim: " << jobs.size() << " run(s) of levels 1-" << options.lastLevel << ", " << parallel
               << " at once, into " << options.out << std::endl;
 
@@ -826,7 +836,8 @@ int RunSim(const SimOptions& options) {
             continue;
         }
         std::vector<SimLevelRow> rows = ReadRows(runDir / "levels.csv");
-        std::cout << "  levels    won  attempts(max)  replays  wall left(min..mean)  coins earned  spent   player lv\n";
+        std::cout << "  levels    won  attempts(max)  replays  wall left(min..mean)  coins earned  spent   "
+                     "player lv\n";
         for (size_t i = 0; i < rows.size(); i += 10) {
             const size_t end = std::min(rows.size(), i + 10);
             int won = 0, maxAttempts = 0, replays = 0;
@@ -842,10 +853,12 @@ int RunSim(const SimOptions& options) {
                 spent += rows[k].coinsSpent;
             }
             char buf[200];
-            std::snprintf(buf, sizeof buf, "  %3d-%-3d  %3d/%-2zu  %8d       %5d      %4.2f..%4.2f         %10lld  %10lld  %5d\n",
-                          rows[i].level, rows[end - 1].level, won, end - i, maxAttempts, replays, minLeft,
-                          sumLeft / static_cast<float>(end - i), static_cast<long long>(earned),
-                          static_cast<long long>(spent), rows[end - 1].playerLevel);
+            std::snprintf(
+                buf, sizeof buf,
+                "  %3d-%-3d  %3d/%-2zu  %8d       %5d      %4.2f..%4.2f         %10lld  %10lld  %5d\n",
+                rows[i].level, rows[end - 1].level, won, end - i, maxAttempts, replays, minLeft,
+                sumLeft / static_cast<float>(end - i), static_cast<long long>(earned),
+                static_cast<long long>(spent), rows[end - 1].playerLevel);
             std::cout << buf;
         }
         std::vector<int> over;

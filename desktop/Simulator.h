@@ -25,10 +25,10 @@ struct SimOptions {
 struct SimLevelRow {
     int level = 0;
     bool boss = false;
-    int attempts = 0; // battles at this level, the winning one included
-    int wins = 0;     // 1 when the level was won
-    int replays = 0;  // battles at the level before, played after a loss
-    float wallLeft = 0; // share of the wall's hit points left after the last attempt (0..1)
+    int attempts = 0;        // battles at this level, the winning one included
+    int wins = 0;            // 1 when the level was won
+    int replays = 0;         // battles at the level before, played after a loss
+    float wallLeft = 0;      // share of the wall's hit points left after the last attempt (0..1)
     float battleSeconds = 0; // game time of the last attempt
     int64_t coinsEarned = 0;
     int64_t coinsSpent = 0;
