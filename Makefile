@@ -1,11 +1,15 @@
 # The two entry points of the README: play the game, or run every test.
-.PHONY: play test build bench fuzz format clean
+.PHONY: play test build game bench fuzz format clean
 
 # The game opens in the camp; ARGS passes flags of your own (see the README).
 ARGS ?=
 
-play: build
+play: game
 	./build/release/castle-defence $(ARGS)
+
+# Only the game: the tests and benchmarks are more than half of the compile time.
+game:
+	scripts/setup.sh release --target castle-defence
 
 build:
 	scripts/setup.sh release
