@@ -1846,6 +1846,14 @@ bool DrawEffect(Painter& p, const std::string& id) {
             float a = i * kPi / 3 + 0.5f;
             p.Circle(50 + std::cos(a) * 43, 50 + std::sin(a) * 43, 3, Hex(0xffe14a));
         }
+    } else if (id == "mana_pill") {
+        // The backing of a hero badge's mana cost: a dark pill across the frame's middle with a drop at
+        // its left end.
+        p.Rect(4, 30, 96, 70, 20, Hex(0x101a33, 0.85f));
+        p.Custom([](V2 q) { return std::abs(SdBox(q, 5, 31, 95, 69, 19)) - 1.5f; }, {0, 0, 100, 100},
+                 Hex(0x5aa8ff, 0.9f));
+        p.Circle(22, 54, 9, Paint::R(Hex(0xbfe4ff), Hex(0x2f7fe0), 19, 51, 10));
+        p.Poly({{14.5f, 50}, {22, 34}, {29.5f, 50}}, Hex(0x6fb8ff));
     } else if (id == "coin") {
         p.outline = 1.2f;
         p.Circle(50, 50, 40, Paint::R(Hex(0xffe27a), Hex(0xd99a1e), 40, 40, 46));
@@ -3139,7 +3147,7 @@ const std::vector<std::string>& EffectIds() {
         "fx_shield",    "fx_holy",      "fx_moon",        "fx_lightning",   "coin",        "fx_glow",
         "particle",     "glow",         "shadow",         "ring",           "range_ring",  "grid_cell",
         "grid_mark",    "grid_select",  "swap_icon",      "white",          "fx_sun",      "fx_storm",
-        "fx_doom_card", "fx_elemental", "fx_arrow_storm", "fx_overdrive"};
+        "fx_doom_card", "fx_elemental", "fx_arrow_storm", "fx_overdrive",   "mana_pill"};
     return ids;
 }
 
