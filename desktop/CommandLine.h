@@ -26,6 +26,7 @@ struct Options {
     int windowWidth = 540;         // window (or screenshot) size in pixels
     int windowHeight = 960;
     std::string logFile; // --log: the full engine log goes here
+    bool dev = false;    // test mode for this run: the developer console's button shows
 };
 
 // The preference database and its write-ahead files may grow larger than the game's other files.
