@@ -121,6 +121,7 @@ void AddOptions(CLI::App& app, Options& options) {
                        ? std::string()
                        : "expected WIDTHxHEIGHT with each side from 64 to 8192, got " + text;
         });
+    AddSimCommand(app, options.sim, options.simulate);
 }
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
@@ -157,6 +158,9 @@ std::vector<engine::DataDirectory::File> DataFiles() {
 }
 
 int Run(const Options& options) {
+    // The simulator makes a fresh data directory per run under its --out folder.
+    if (options.simulate)
+        return RunSim(options.sim);
     if (!options.logFile.empty()) {
         std::string error;
         if (!engine::Log::OpenFile(options.logFile, &error)) {

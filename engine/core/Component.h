@@ -49,6 +49,8 @@ public:
     // deactivated.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
+    // The routine started here with this handle has neither ended nor been stopped.
+    bool IsCoroutineRunning(RoutineHandle handle) const;
     void StopAllCoroutines();
 
     // Called by the engine.

@@ -215,6 +215,9 @@ void World::RemoveSystem(int id) {
 }
 
 void World::RunSystems(FramePhase phase) {
+    // Systems may add and remove systems: the ones of this phase are copied first (when there are any).
+    if (std::none_of(systems_.begin(), systems_.end(), [&](const System& s) { return s.phase == phase; }))
+        return;
     std::vector<std::function<void()>> toRun;
     for (const auto& s : systems_)
         if (s.phase == phase)
@@ -279,6 +282,7 @@ void World::Step(float realDelta) {
     }
     RunSystems(FramePhase::AfterUpdate);
     routines_.ResumeTimed(Time::timeAsDouble(), Time::realtimeSinceStartupAsDouble(), Time::frameCount());
+    RunSystems(FramePhase::AfterRoutines);
     for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = AsBehaviour(behaviours_[i]);
         if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_)

@@ -11,16 +11,16 @@
 namespace engine {
 
 // Engine systems that run in fixed places of the frame (physics triggers, navigation, tweens, drawing,
-// input).
-enum class FramePhase { Input, AfterUpdate, Tweens, Render };
+// input). AfterRoutines runs right after the routine phase, before LateUpdate (frame measurements).
+enum class FramePhase { Input, AfterUpdate, AfterRoutines, Tweens, Render };
 
 enum class LoadSceneMode { Single, Additive };
 
 // The running game: its scenes and objects, and the frame loop.
 //
 // One frame, in this order: input -> background loads polled -> Start of new behaviours, then Update ->
-// after-update systems -> routines (scaled waits, real waits, next frame) -> LateUpdate -> tweens -> render
-// -> end-of-frame routines -> deferred destruction.
+// after-update systems -> routines (scaled waits, real waits, next frame) -> after-routine systems ->
+// LateUpdate -> tweens -> render -> end-of-frame routines -> deferred destruction.
 class World {
 public:
     // Fixed step of headless runs.

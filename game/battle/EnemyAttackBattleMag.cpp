@@ -19,6 +19,7 @@
 #include "game/battle/SoldierUtil.h"
 #include "game/battle/UnitHooks.h"
 #include "game/camp/BuildingCtrl.h"
+#include "game/camp/CampManager.h"
 #include "game/data/LevelDataModel.h"
 #include "game/player/AttributeData.h"
 #include "game/player/AttributeManager.h"
@@ -146,6 +147,8 @@ void EnemyAttackBattleMag::StartBattle() {
     // The camp is rebuilt from the record on the way home; its town has done its part.
     if (town)
         engine::Destroy(town->gameObject());
+    if (CampManager::hasIns())
+        engine::Destroy(CampManager::Instance()->gameObject());
 }
 
 engine::Routine EnemyAttackBattleMag::WaveRoutine() {

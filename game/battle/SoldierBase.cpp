@@ -861,9 +861,15 @@ void SoldierBase::Towards(bool delay) {
             part->LookAt(look, Vector3::up());
         return;
     }
+    // Units ask every frame while they walk or look for a target; a turn already heading for this point
+    // goes on rather than starting over from where it has got to.
+    if (TowardsTween && look == towardsLook && towardsPart.get() == part && IsCoroutineRunning(TowardsTween))
+        return;
     if (TowardsTween)
         StopCoroutine(TowardsTween);
     TowardsTween = StartCoroutine(TurnTowards(engine::Ref<engine::Transform>(part), look));
+    towardsPart = part;
+    towardsLook = look;
 }
 
 // ----- Buffs -----

@@ -90,6 +90,9 @@ public:
     engine::Vector3 enemyPos{};
     // The running turn; stopped before a new turn starts.
     engine::RoutineHandle TowardsTween;
+    // What the running turn turns and where to, so a turn to the same point is not restarted every frame.
+    engine::Ref<engine::Transform> towardsPart;
+    engine::Vector3 towardsLook{};
     std::shared_ptr<::HeroSkillInfo> heroSkillInfo;
     // Damage record some kinds prepare for their skill.
     Damage skillDamage;

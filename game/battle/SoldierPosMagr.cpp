@@ -1,22 +1,44 @@
 #include "game/battle/SoldierPosMagr.h"
 
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 
 #include "engine/template/TypeRegistry.h"
+#include "game/app/Timer.h"
 #include "game/battle/SoldierPosMono.h"
 #include "game/battle/UnitHooks.h"
 #include "game/data/ArmyType.h"
 #include "game/data/RoleCategoryAsset.h"
 #include "game/data/Table.h"
 #include "game/data/WallBuildingModel.h"
+#include "game/player/CPlayerPrefs.h"
 #include "game/player/LevelManager.h"
 #include "game/player/PlayerDataManager.h"
+#include "game/player/PrefKeys.h"
+#include "game/screens/DuriduriDragGuideDialog.h"
+#include "game/ui/Dialog.h"
 
 namespace {
 const bool kRegistered = (engine::RegisterComponent<SoldierPosMagr>("SoldierPosMagr"), true);
 constexpr float kSmokeScale = 2;
 } // namespace
+
+SoldierPosMagr* SoldierPosMagr::Instance() {
+    if (engine::World* world = engine::World::Current())
+        for (SoldierPosMagr* grid : world->FindObjectsOfType<SoldierPosMagr>())
+            if (!grid->monos.empty())
+                return grid;
+    return MonoSingleton<SoldierPosMagr>::Instance();
+}
+
+bool SoldierPosMagr::hasIns() {
+    if (engine::World* world = engine::World::Current())
+        for (SoldierPosMagr* grid : world->FindObjectsOfType<SoldierPosMagr>())
+            if (!grid->monos.empty())
+                return true;
+    return MonoSingleton<SoldierPosMagr>::hasIns();
+}
 
 int SoldierPosMagr::GridCount() {
     (void)kRegistered;
@@ -50,6 +72,28 @@ void SoldierPosMagr::RefreshMonosEnable() {
             UnitHooks::showEffect("AppearSmoke", mono->transform()->position(), nullptr, kSmokeScale);
         mono->Init(enable, enemy);
     }
+    TryShowPlacementGuide();
+}
+
+void SoldierPosMagr::TryShowPlacementGuide() {
+    PlayerDataManager& pdm = PlayerDataManager::Instance();
+    if (!pdm.playerData || pdm.GetHeroLevel(1) != kPlacementGuideWallLevel ||
+        CPlayerPrefs::GetBool(PrefKeys::GuidePosMono, false))
+        return;
+    SoldierPosMono* target = GetMono(kPlacementGuidePos);
+    if (!target || target->Soldier())
+        return;
+    engine::Ref<SoldierPosMono> at(target);
+    Timer::Schedule(
+        kPlacementGuideDelay,
+        [at] {
+            if (!at || Dialog::HasDialogShowing())
+                return;
+            DuriduriDragGuideDialog::ShowGuideAt(at->transform(), "Tap the grid to deploy a new hero");
+        },
+        this);
+    CPlayerPrefs::SetBool(PrefKeys::GuidePosMono, true);
+    CPlayerPrefs::Save();
 }
 
 void SoldierPosMagr::StartBattle() {

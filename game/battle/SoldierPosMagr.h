@@ -12,6 +12,13 @@ class SoldierPosMono;
 class SoldierPosMagr : public MonoSingleton<SoldierPosMagr> {
 public:
     std::map<int, engine::Ref<SoldierPosMono>> monos;
+
+    // The grid of the screen in play: a live grid holding positions (the camp's or the battle's, whichever is
+    // active), else the singleton slot's. The slot alone can name a grid made by an early lookup while the
+    // scene's own was still being built, which holds no positions.
+    static SoldierPosMagr* Instance();
+    // Whether such a grid exists, without making one.
+    static bool hasIns();
     int count = 0;
     // An attack level: the positions belong to the computer and cannot be tapped.
     bool enemy = false;
@@ -20,6 +27,11 @@ public:
     void AddMono(SoldierPosMono* mono);
     // After a wall upgrade: positions that open or close show a puff of smoke.
     void RefreshMonosEnable();
+    // The one-time guide to a new position: at wall level 3, on an empty position 5, 1.5 s later.
+    void TryShowPlacementGuide();
+    static constexpr int kPlacementGuideWallLevel = 3;
+    static constexpr int kPlacementGuidePos = 5;
+    static constexpr float kPlacementGuideDelay = 1.5f;
     void StartBattle();
     // Every frame: a tap on a position reaches it.
     void Update() override;

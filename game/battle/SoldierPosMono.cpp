@@ -44,7 +44,10 @@ void SoldierPosMono::Awake() {
     // Taps find the positions on their own layer, through the units standing on them.
     gameObject()->SetLayer(SoldierPosMagr::SoldierPosLayer());
     Bind();
-    SoldierPosMagr::Instance()->AddMono(this);
+    // The grid this position belongs to: while its scene is being built the singleton lookup does not see it
+    // yet and would make a stray, empty manager instead.
+    SoldierPosMagr* grid = GetComponentInParent<SoldierPosMagr>();
+    (grid ? grid : SoldierPosMagr::Instance())->AddMono(this);
 }
 
 void SoldierPosMono::Start() {

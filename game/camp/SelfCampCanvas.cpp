@@ -18,6 +18,7 @@
 #include "game/audio/SoundHelper.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/CameraController.h"
+#include "game/battle/GameCamera.h"
 #include "game/battle/SoldierBase.h"
 #include "game/battle/SoldierPosMagr.h"
 #include "game/battle/SoldierPosMono.h"
@@ -37,8 +38,11 @@
 #include "game/player/PrefKeys.h"
 #include "game/screens/BattleStatsDialog.h"
 #include "game/screens/CommonGuideDialog.h"
+#include "game/screens/DuriduriDragGuideDialog.h"
+#include "game/screens/GearListDialog.h"
 #include "game/screens/RateUsDialog.h"
 #include "game/screens/ShopDialog.h"
+#include "game/screens/TalentsListDialog.h"
 #include "game/screens/TipsDialog.h"
 #include "game/screens/UpgradeTipsDialog.h"
 #include "game/ui/CoinCollectionAnim.h"
@@ -487,7 +491,7 @@ void SelfCampCanvas::OnTalentsClick() {
     if (Blocked())
         return;
     Report("home", "talent", "clk");
-    TipsDialog::ShowDialog("Talents open soon", true, false);
+    TalentsListDialog::ShowDialog();
 }
 
 void SelfCampCanvas::OnGearClick() {
@@ -498,7 +502,7 @@ void SelfCampCanvas::OnGearClick() {
         return;
     }
     Report("home", "treasure", "");
-    TipsDialog::ShowDialog("Treasure opens soon", true, false);
+    GearListDialog::ShowDialog();
 }
 
 void SelfCampCanvas::OnContractsClick() {
@@ -577,21 +581,29 @@ void SelfCampCanvas::ScheduleFailGuide() {
             // The first unit on the grid that can be levelled: not the wall, not the first hero.
             SoldierPosMagr* grid = SoldierPosMagr::Instance();
             int heroId = 0;
+            SoldierBase* guided = nullptr;
             for (const auto& [pos, mono] : grid->monos) {
                 SoldierBase* unit = mono ? mono.get()->Soldier() : nullptr;
                 if (unit && unit->soldierData.heroId != 1 && unit->soldierData.heroId != 30001) {
                     heroId = unit->soldierData.heroId;
+                    guided = unit;
                     break;
                 }
             }
-            if (heroId == 0 || !showFailGuide)
+            if (heroId == 0)
                 return;
             auto onClose = [] {
                 Core::Reg::IsInGuide = false;
                 if (CameraController::hasIns())
                     CameraController::Instance()->SetEnableOperation(true);
             };
-            if (!showFailGuide(heroId, "Some waves are hard. Let's upgrade and try again", onClose))
+            const std::string text = "Some waves are hard. Let's upgrade and try again";
+            const bool shown =
+                showFailGuide
+                    ? showFailGuide(heroId, text, onClose)
+                    : DuriduriDragGuideDialog::Show(GameCamera::WorldToUiVector3(guided->transform()),
+                                                    engine::Vector3::zero(), onClose, text) != nullptr;
+            if (!shown)
                 return;
             Core::Reg::IsInGuide = true;
             Core::Reg::GuideUpgHero = heroId;

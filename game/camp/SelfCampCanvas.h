@@ -111,9 +111,9 @@ public:
     // The one-time guide rule that applies on this visit (0 when none): the first of the table that holds.
     static int GuideRuleFor(int level, bool lastBattleWon);
 
-    // The camp's hook for the failure guide's drag hand (set by the hero screens), shown from a unit's
-    // interface position to the screen's centre; it gets the hero id, the text and the close action. Without
-    // a hook the failure guide falls back to a spotlight on the battle button.
+    // Replaces the failure guide's drag hand (tests watch the guide through it): it gets the hero id, the
+    // text and the close action, and says whether a guide was shown. Unset, the drag guide dialog points from
+    // the unit to the screen's centre.
     static inline std::function<bool(int heroId, const std::string& text, std::function<void()> onClose)>
         showFailGuide;
 

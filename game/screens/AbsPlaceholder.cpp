@@ -47,6 +47,15 @@ bool PointerState(engine::Vector3& screen, bool& began, bool& held, bool& ended)
     return began || ended || held;
 }
 
+// Where the finger (or else the mouse) is now.
+engine::Vector3 PointerScreen() {
+    if (engine::Input::touchCount() > 0) {
+        const engine::Touch t = engine::Input::GetTouch(0);
+        return {t.position.x, t.position.y, 0};
+    }
+    return engine::Input::mousePosition();
+}
+
 bool AnyTouchDown() {
     return engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0);
 }
@@ -143,7 +152,7 @@ bool AbsPlaceholder::GetPoint(engine::Vector3& point) const {
     if (!camera)
         return false;
     try {
-        return Utils::GetPoint(*camera, engine::Input::mousePosition(), transform()->position().y, point);
+        return Utils::GetPoint(*camera, PointerScreen(), transform()->position().y, point);
     } catch (const std::invalid_argument&) {
         return false; // a camera looking along the ground meets no point
     }
@@ -275,8 +284,8 @@ AbsPlaceholder* AbsPlaceholder::UnderPointer(int layerMask) {
     if (!camera)
         return nullptr;
     engine::RaycastHit hit{};
-    if (!engine::Physics::Raycast(camera->ScreenPointToRay(engine::Input::mousePosition()), hit,
-                                  engine::Physics::kInfinity, layerMask) ||
+    if (!engine::Physics::Raycast(camera->ScreenPointToRay(PointerScreen()), hit, engine::Physics::kInfinity,
+                                  layerMask) ||
         !hit.collider)
         return nullptr;
     return hit.collider->GetComponent<AbsPlaceholder>();
@@ -292,6 +301,12 @@ void AbsPlaceholder::RoutePointer(int layerMask) {
         if (under)
             under->OnMouseDown();
     }
+    // The release reaches the slot where the press began while the finger is still over its target.
+    if (ended) {
+        if (AbsPlaceholder* origin = pressed_.get())
+            origin->OnMouseUp();
+        pressed_.Reset();
+    }
     // Hover only counts while a finger is down: a phone has no pointer in between.
     AbsPlaceholder* hovering = held && !ended ? under : nullptr;
     if (hovering != hovered_.get()) {
@@ -300,11 +315,6 @@ void AbsPlaceholder::RoutePointer(int layerMask) {
         hovered_ = hovering;
         if (hovering)
             hovering->OnMouseEnter();
-    }
-    if (ended) {
-        if (AbsPlaceholder* origin = pressed_.get())
-            origin->OnMouseUp();
-        pressed_.Reset();
     }
 }
 

@@ -9,6 +9,8 @@
 #include "game/app/AppEvent.h"
 #include "game/app/Reg.h"
 #include "game/app/TypeName.h"
+#include "game/battle/CameraController.h"
+#include "game/battle/GameCamera.h"
 #include "game/player/CPlayerPrefs.h"
 #include "game/player/PrefKeys.h"
 #include "game/ui/DialogUtil.h"
@@ -41,6 +43,25 @@ DuriduriDragGuideDialog* DuriduriDragGuideDialog::Show(engine::Vector3 start, en
     context.closeAction = std::move(action);
     context.msg = text;
     return dynamic_cast<DuriduriDragGuideDialog*>(DialogUtil::ShowDialogWithContext(name, context, true));
+}
+
+DuriduriDragGuideDialog* DuriduriDragGuideDialog::ShowGuideAt(const engine::Transform* target,
+                                                              const std::string& text) {
+    if (!target)
+        return nullptr;
+    auto onClose = [] {
+        Core::Reg::IsInGuide = false;
+        if (CameraController::hasIns())
+            CameraController::Instance()->SetEnableOperation(true);
+    };
+    DuriduriDragGuideDialog* guide =
+        Show(GameCamera::WorldToUiVector3(target), engine::Vector3::zero(), onClose, text);
+    if (!guide)
+        return nullptr;
+    Core::Reg::IsInGuide = true;
+    if (CameraController::hasIns())
+        CameraController::Instance()->SetEnableOperation(false);
+    return guide;
 }
 
 float DuriduriDragGuideDialog::RunningTimeScale() {

@@ -11,6 +11,7 @@
 namespace engine {
 template <typename C> class TypeBuilder;
 class RectTransform;
+class Transform;
 class Text;
 } // namespace engine
 namespace Core::Events {
@@ -42,6 +43,10 @@ public:
     // Ignored while one is up; gives the guide shown, or none.
     static DuriduriDragGuideDialog* Show(engine::Vector3 start, engine::Vector3 end,
                                          std::function<void()> action, const std::string& msg);
+
+    // The guide pointing at a unit or position in the world: while it is up the game is in a guide and the
+    // camera cannot be moved. None when a guide is already up.
+    static DuriduriDragGuideDialog* ShowGuideAt(const engine::Transform* target, const std::string& msg);
 
     void OnDestroy() override;
     using Dialog::Show;

@@ -10,6 +10,7 @@
 #include "game/app/Reg.h"
 #include "game/app/TypeName.h"
 #include "game/audio/SoundHelper.h"
+#include "game/camp/SelfCampCanvas.h"
 #include "game/player/AttributeManager.h"
 #include "game/player/CurrencyManager.h"
 #include "game/player/UnitType.h"
@@ -18,10 +19,6 @@
 #include "game/ui/DialogUtil.h"
 #include "game/ui/SpriteManager.h"
 #include "game/util/Utils.h"
-#if __has_include("game/camp/SelfCampCanvas.h")
-#include "game/camp/SelfCampCanvas.h"
-#define CD_GEAR_HAS_CAMP 1
-#endif
 
 namespace {
 const bool kRegistered = (engine::RegisterComponent<GearDetailDialog>("GearDetailDialog"), true);
@@ -148,10 +145,8 @@ void GearDetailDialog::Equip() {
 void GearDetailDialog::RefreshCampLabels() const {
     if (!ChangesCampLabels(dialogContext.treasureInfo.AttributeType()))
         return;
-#ifdef CD_GEAR_HAS_CAMP
     if (SelfCampCanvas* camp = SelfCampCanvas::Ins_Self())
         camp->SetWallHpMp();
-#endif
 }
 
 void GearDetailDialog::OnEquipClick() {

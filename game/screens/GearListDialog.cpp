@@ -61,6 +61,7 @@ void GearListDialog::Show() {
                                   "\" gives no gear card");
                 break;
             }
+            card->gameObject()->SetName("GearItem_" + std::to_string(gear.Id()));
             card->Init(gear);
             if (gear.equippedPos >= 0 && gear.equippedPos < AttributeManager::EQUIP_COUNT)
                 if (EquipGearItem* slot = equipGearItems[static_cast<size_t>(gear.equippedPos)].get())

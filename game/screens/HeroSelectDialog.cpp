@@ -1,13 +1,11 @@
 #include "game/screens/HeroSelectDialog.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
 #include "engine/log/Log.h"
 #include "engine/template/Instantiate.h"
 #include "engine/template/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/app/Reg.h"
@@ -17,7 +15,7 @@
 #include "game/data/ArmyType.h"
 #include "game/data/RoleCategoryAsset.h"
 #include "game/player/PlayerDataManager.h"
-#include "game/screens/DuriduriDragGuideDialog.h"
+#include "game/screens/CommonGuideDialog.h"
 #include "game/screens/HeroDetailDialog.h"
 #include "game/screens/HeroSelectItem.h"
 #include "game/ui/DialogUtil.h"
@@ -112,6 +110,8 @@ void HeroSelectDialog::LoadData() {
                                   "\" gives no card");
                 break;
             }
+            // Named by unit so scripts and tests find a card.
+            card->gameObject()->SetName("HeroSelectItem_" + std::to_string(hero.heroId));
             card->SetUI(hero, this);
             heroItems.emplace_back(card);
             if (hero.pos >= 0 && hero.pos == pos)
@@ -164,23 +164,12 @@ void HeroSelectDialog::ScrollToChosen(HeroSelectItem* chosen) {
 
 void HeroSelectDialog::ShowGuideOn(HeroSelectItem* card) {
     engine::Button* button = card->itemButton.get();
-    auto* rect =
-        button ? button->GetComponent<engine::RectTransform>() : card->GetComponent<engine::RectTransform>();
-    if (!rect)
-        return;
-    // The guide's canvas is the 1080-wide reference canvas centred on 0.
-    const engine::Vector2 screen = engine::RectTransformUtility::ScreenCenter(rect);
-    const float w = static_cast<float>(engine::Screen::width()),
-                h = static_cast<float>(engine::Screen::height());
-    const float scale = w > 0 ? kCanvasWidth / w : 1;
-    const engine::Vector3 at((screen.x - w / 2) * scale, (screen.y - h / 2) * scale, 0);
-    DuriduriDragGuideDialog::Show(at, at, nullptr, "");
+    engine::Transform* target = button ? button->transform() : card->transform();
+    CommonGuideDialog::ShowDialog(target, target, "", nullptr, 1, false, 0, kGuideTextOffsetX,
+                                  kGuideTextOffsetY, kGuideHandAngle);
 }
 
 void HeroSelectDialog::OnItemClick(const HeroData& data) {
-    // The card the guide pointed at was tapped: the guide has done its job.
-    if (Dialog* guide = Dialog::GetShowingDialog(SimpleTypeName<DuriduriDragGuideDialog>()))
-        guide->Close();
     SoundHelper::Button();
     engine::Ref<HeroSelectDialog> self(this);
     HeroDetailDialog::ShowDialog(pos, data, [self] {

@@ -56,7 +56,10 @@ public:
     // The record's units of the role category, in record order.
     static std::vector<HeroData> HeroesOf(int roleCategory);
 
-    static constexpr float kCanvasWidth = 1080;
+    // The failure guide's spotlight on the card: no text, offset above it, the hand pointing down.
+    static constexpr float kGuideTextOffsetX = 0;
+    static constexpr float kGuideTextOffsetY = 400;
+    static constexpr float kGuideHandAngle = 90;
 
 private:
     void ScrollToChosen(HeroSelectItem* chosen);

@@ -75,6 +75,7 @@ void TalentsListDialog::Show() {
                                   "\" gives no talent item");
                 break;
             }
+            item->gameObject()->SetName("TalentItem_" + std::to_string(talent.Id()));
             item->Init(talent, [self](TalentItem* chosen) {
                 if (self)
                     self->Choose(chosen);

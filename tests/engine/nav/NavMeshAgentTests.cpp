@@ -336,3 +336,25 @@ TEST_F(NavTest, SurfaceBuildsFromItsGroundAndObstaclesAndRemovesItsMesh) {
     surface->SetEnabled(false);
     EXPECT_FALSE(NavMesh::IsBuilt());
 }
+
+TEST_F(NavTest, IdleAgentsArePushedApartAndWalkAgainWhenSent) {
+    BuildField(0, {{{0, 0, 3}, {6, 1, 1}, {}}});
+    // Two agents placed inside each other, with nowhere to go: only collisions move them.
+    NavMeshAgent* a = Agent({-3, 0, -3}, "a");
+    NavMeshAgent* b = Agent({-2.8f, 0, -3}, "b");
+    // One that walks to a place and stands there.
+    NavMeshAgent* c = Agent({4, 0, -5}, "c");
+    world.Step(World::kFixedStep);
+    ASSERT_TRUE(c->SetDestination({4, 0, -2}));
+    WalkUntilArrived(c);
+    ASSERT_FALSE(c->hasPath());
+    const Vector3 standing = c->transform()->position();
+    world.RunFor(1.0);
+    EXPECT_EQ(c->transform()->position(), standing) << "an agent at its target keeps still";
+    EXPECT_GE(Flat(a->transform()->position(), b->transform()->position()), 0.9f);
+
+    // Sent on again, it walks round the obstacle with its full steering back.
+    ASSERT_TRUE(c->SetDestination({0, 0, 6}));
+    WalkUntilArrived(c);
+    EXPECT_LT(Flat(c->transform()->position(), {0, 0, 6}), 0.3f);
+}

@@ -157,6 +157,26 @@ TEST_F(EventSystemTest, ButtonClicksOnlyWhileInteractable) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(EventSystemTest, AButtonThatSwitchesItsScreenOffByTouchIsSafe) {
+    // The camp's battle button makes the whole camp, its event system too, inactive from its click.
+    Image* img = MakeImage("button", canvas, {100, 600}, {200, 100});
+    auto* button = img->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.Subscribe([&] {
+        ++clicks;
+        events->gameObject()->SetActive(false);
+    });
+    Input::FeedTouchDown(0, {150, 650});
+    Step();
+    Input::FeedTouchUp(0, {150, 650});
+    Step();
+    EXPECT_EQ(clicks, 1);
+    events->gameObject()->SetActive(true);
+    Click({150, 650});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(events->IsPointerOverGameObject(0)) << "the lifted finger was forgotten";
+}
+
 TEST_F(EventSystemTest, ButtonShowsPressedAndHighlightedStates) {
     Image* img = MakeImage("button", canvas, {100, 600}, {200, 100});
     auto* button = img->gameObject()->AddComponent<Button>();
