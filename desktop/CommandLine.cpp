@@ -93,6 +93,9 @@ void AddOptions(CLI::App& app, Options& options) {
                "Play the line-based script FILE against the game (taps, drags, keys, waits, checks and "
                "pictures; see docs/scripting.md); a failed line exits with status 3")
             ->type_name("FILE");
+    app.add_flag("--dev", options.dev,
+                 "Test mode for this run: the developer console's button shows (tap it to open the console, "
+                 "drag it to move it)");
     app.add_flag("--auto", options.autoBattle, "With --level: the heroes cast their skills by themselves");
     CLI::Option* shot =
         app.add_option("--screenshot", options.screenshot,
@@ -193,6 +196,8 @@ int Run(const Options& options) {
     for (const std::string& stale : engine::AtomicFile::RemoveStaleTemporaries(dataDir))
         engine::Log::Info("removed " + stale + ", left by a write that was cut short");
     engine::Application::SetPersistentDataPath(dataDir);
+    if (options.dev)
+        engine::Settings::OverrideTestMode(true);
     // Broken content stops the run at once; the runners then say which file and why.
     engine::ContentFault::Clear();
     engine::ContentFault::SetHandler([] {

@@ -27,6 +27,7 @@ struct Options {
     int windowWidth = 540;         // window (or screenshot) size in pixels
     int windowHeight = 960;
     std::string logFile;   // --log: the full engine log goes here
+    bool dev = false;      // test mode for this run: the developer console's button shows
     bool simulate = false; // the `sim` command: the balance simulator
     SimOptions sim;
 };

@@ -12,6 +12,11 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
+// The worlds alive, oldest first: the newest one is current, whatever order they end in.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 
 // The behaviour lists hold only ids of behaviours, and an id never resolves to another object, so no
 // checked cast is needed (it was a large share of every frame).
@@ -27,7 +32,7 @@ void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) {
 } // namespace
 
 World::World() {
-    previous_ = g_current;
+    LiveWorlds().push_back(this);
     g_current = this;
     Time::Reset();
     persistent_ = CreateScene(kPersistentSceneName);
@@ -48,8 +53,11 @@ World::~World() {
     }
     routines_.StopAll();
     objects_.clear();
+    // A world that ends before a newer one must not hand "current" back to an older world that may be gone.
+    auto& live = LiveWorlds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (g_current == this)
-        g_current = previous_;
+        g_current = live.empty() ? nullptr : live.back();
 }
 
 World* World::Current() {

@@ -137,7 +137,6 @@ private:
     int nextSystemId_ = 1;
     RoutineScheduler routines_;
     bool quitRequested_ = false;
-    World* previous_ = nullptr;
 };
 
 // Short forms of the world's object calls, as game code writes them.
