@@ -1,11 +1,15 @@
 # The two entry points of the README: play the game, or run every test.
-.PHONY: play test build bench format clean
+.PHONY: play test build game bench fuzz format clean
 
 # The game opens in the camp; ARGS passes flags of your own (see the README).
 ARGS ?=
 
-play: build
+play: game
 	./build/release/castle-defence $(ARGS)
+
+# Only the game: the tests and benchmarks are more than half of the compile time.
+game:
+	scripts/setup.sh release --target castle-defence
 
 build:
 	scripts/setup.sh release
@@ -17,6 +21,10 @@ test:
 bench:
 	scripts/setup.sh release
 	for b in build/release/bench/bench_*; do $$b; done
+
+# Each fuzz target for FUZZ_SECONDS (default 15) from its shipped corpus; installs clang when it is missing.
+fuzz:
+	scripts/fuzz.sh
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

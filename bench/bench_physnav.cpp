@@ -39,7 +39,7 @@ void BuildBattlefield() {
 // its destination every frame, as units do while walking to a moving enemy. Arg 1 uses the cheap crowd.
 void BM_Crowd500MovingTargets(benchmark::State& state) {
     Log::SetEnabled(false);
-    NavMesh::SetCrowdSettings(state.range(0) ? NavCrowdSettings::Cheap() : NavCrowdSettings{});
+    NavMesh::SetCrowdSettings(state.range(0) ? NavCrowdSettings::Cheap() : NavCrowdSettings::Fine());
     World world;
     BuildBattlefield();
     Lcg rnd;

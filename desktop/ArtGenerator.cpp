@@ -1772,6 +1772,88 @@ bool DrawEffect(Painter& p, const std::string& id) {
         p.Glow(50, 80, 30, Hex(0xfff27a, 0.7f));
         p.Poly({{56, 0}, {34, 46}, {50, 46}, {38, 96}, {70, 38}, {54, 38}, {68, 0}}, Hex(0xfff9c4));
         p.Path({{56, 0}, {34, 46}, {50, 46}, {38, 96}}, 1.2f, Hex(0xffffff));
+    } else if (id == "fx_sun") {
+        // A rayed sun: the archers' blessing.
+        p.Glow(50, 50, 50, Hex(0xffd23a, 0.7f));
+        for (int i = 0; i < 12; ++i) {
+            float a = i * kPi / 6, w = 0.16f;
+            p.Poly({{50 + std::cos(a - w) * 22, 50 + std::sin(a - w) * 22},
+                    {50 + std::cos(a) * (i % 2 ? 40.0f : 47.0f), 50 + std::sin(a) * (i % 2 ? 40.0f : 47.0f)},
+                    {50 + std::cos(a + w) * 22, 50 + std::sin(a + w) * 22}},
+                   Hex(0xffe27a, 0.9f));
+        }
+        p.Circle(50, 50, 20, Paint::R(Hex(0xffffff), Hex(0xffb21e), 46, 46, 22));
+        p.Ring(50, 50, 20, 2.5f, Hex(0xfff3a0));
+    } else if (id == "fx_storm") {
+        // A thundercloud with two bolts: the storm guards are called.
+        p.Glow(50, 50, 50, Hex(0x6fb8ff, 0.6f));
+        p.Poly({{40, 30}, {28, 62}, {40, 62}, {32, 94}, {56, 52}, {44, 52}, {52, 30}}, Hex(0xeaf6ff));
+        p.Poly({{64, 30}, {56, 56}, {66, 56}, {60, 84}, {78, 48}, {68, 48}, {74, 30}}, Hex(0xbfe4ff, 0.95f));
+        for (auto [x, y, r] : std::initializer_list<std::array<float, 3>>{
+                 {30, 28, 14}, {50, 22, 18}, {70, 28, 14}, {40, 34, 12}, {60, 34, 12}})
+            p.Circle(x, y, r, Paint::R(Hex(0x9aa6c8), Hex(0x4a5478), x - 3, y - 4, r));
+    } else if (id == "fx_doom_card") {
+        // The turned card over a purple dread.
+        p.Glow(50, 50, 50, Hex(0x8e44ad, 0.7f));
+        p.Ring(50, 50, 42, 3, Hex(0xc77dff, 0.8f), 200, 520);
+        p.outline = 1.6f;
+        p.Rect(30, 16, 70, 84, 6, Hex(0xfdf3d8));
+        p.Rect(35, 21, 65, 79, 4, Paint::V(Hex(0x8e44ad), Hex(0x2a1038), 21, 79));
+        p.outline = 0;
+        p.Circle(50, 46, 9, Hex(0xf0e8ff, 0.95f));
+        p.Circle(46.5f, 45, 2.2f, Hex(0x2a1038));
+        p.Circle(53.5f, 45, 2.2f, Hex(0x2a1038));
+        p.Rect(46, 53, 54, 58, 1, Hex(0xf0e8ff, 0.95f));
+        Star(p, 50, 70, 5, kGold);
+    } else if (id == "fx_elemental") {
+        // Fire, water, earth and air circling: the cooldowns run ahead.
+        p.Glow(50, 50, 50, Hex(0xbfe4ff, 0.45f));
+        p.Ring(50, 50, 34, 3, Hex(0xffffff, 0.7f), 20, 160);
+        p.Ring(50, 50, 34, 3, Hex(0xffffff, 0.7f), 200, 340);
+        const Col orbs[] = {Hex(0xff5a1a), Hex(0x3aa0ff), Hex(0x5fcf4a), Hex(0xfff3a0)};
+        for (int i = 0; i < 4; ++i) {
+            float a = kPi / 4 + i * kPi / 2, x = 50 + std::cos(a) * 34, y = 50 + std::sin(a) * 34;
+            p.Glow(x, y, 16, Alpha(orbs[i], 0.7f));
+            p.Circle(x, y, 8, Paint::R(Hex(0xffffff), orbs[i], x - 2, y - 2, 9));
+        }
+        p.Circle(50, 50, 7, Hex(0xffffff, 0.85f));
+    } else if (id == "fx_arrow_storm") {
+        // A green gust with arrows flying up out of it.
+        p.Glow(50, 56, 48, Hex(0x7ed957, 0.5f));
+        p.Ring(50, 62, 34, 4, Hex(0xc8f5b0, 0.85f), 180, 330);
+        p.Ring(50, 62, 24, 3, Hex(0xffffff, 0.7f), 0, 150);
+        for (int i = -1; i <= 1; ++i) {
+            float x = 50 + i * 18.0f, top = 14 + std::abs(i) * 10.0f;
+            p.Capsule(x, top + 10, x, top + 52, 2, Hex(0x8b5a2b));
+            p.Poly({{x - 7, top + 12}, {x, top}, {x + 7, top + 12}}, Hex(0xe8eef2));
+            p.Poly({{x - 6, top + 52}, {x, top + 44}, {x + 6, top + 52}, {x, top + 58}}, Hex(0x7ed957));
+        }
+    } else if (id == "fx_overdrive") {
+        // A glowing gear throwing sparks: the archers hit harder.
+        p.Glow(50, 50, 50, Hex(0xff7a1a, 0.65f));
+        std::vector<V2> teeth;
+        for (int i = 0; i < 16; ++i) {
+            float a = i * kPi / 8, r = i % 2 ? 26.0f : 34.0f;
+            teeth.push_back({50 + std::cos(a - 0.12f) * r, 50 + std::sin(a - 0.12f) * r});
+            teeth.push_back({50 + std::cos(a + 0.12f) * r, 50 + std::sin(a + 0.12f) * r});
+        }
+        p.outline = 1.2f;
+        p.Poly(teeth, Paint::R(Hex(0xffe0a0), Hex(0xc8641a), 44, 44, 34));
+        p.outline = 0;
+        p.Circle(50, 50, 10, Hex(0x5c2a10));
+        p.Circle(50, 50, 5, Hex(0xffe14a));
+        for (int i = 0; i < 6; ++i) {
+            float a = i * kPi / 3 + 0.5f;
+            p.Circle(50 + std::cos(a) * 43, 50 + std::sin(a) * 43, 3, Hex(0xffe14a));
+        }
+    } else if (id == "mana_pill") {
+        // The backing of a hero badge's mana cost: a dark pill across the frame's middle with a drop at
+        // its left end.
+        p.Rect(4, 30, 96, 70, 20, Hex(0x101a33, 0.85f));
+        p.Custom([](V2 q) { return std::abs(SdBox(q, 5, 31, 95, 69, 19)) - 1.5f; }, {0, 0, 100, 100},
+                 Hex(0x5aa8ff, 0.9f));
+        p.Circle(22, 54, 9, Paint::R(Hex(0xbfe4ff), Hex(0x2f7fe0), 19, 51, 10));
+        p.Poly({{14.5f, 50}, {22, 34}, {29.5f, 50}}, Hex(0x6fb8ff));
     } else if (id == "coin") {
         p.outline = 1.2f;
         p.Circle(50, 50, 40, Paint::R(Hex(0xffe27a), Hex(0xd99a1e), 40, 40, 46));
@@ -3032,6 +3114,12 @@ const std::map<std::string, std::string>& EffectAliases() {
                                                             {"ArchonSkillEffect", "fx_holy"},
                                                             {"MoonGodSkill", "fx_moon"},
                                                             {"ZeusSkill", "fx_lightning"},
+                                                            {"StormGuardEffect", "fx_storm"},
+                                                            {"DoomCardEffect", "fx_doom_card"},
+                                                            {"ElementalFlowEffect", "fx_elemental"},
+                                                            {"ArrowStormEffect", "fx_arrow_storm"},
+                                                            {"SunBlessingEffect", "fx_sun"},
+                                                            {"OverdriveEffect", "fx_overdrive"},
                                                             {"KillCoinEffect", "coin"},
                                                             {"ShieldEffect", "fx_shield"},
                                                             {"fx_archon", "fx_holy"},
@@ -3054,11 +3142,12 @@ const std::map<std::string, std::string>& EffectAliases() {
 
 const std::vector<std::string>& EffectIds() {
     static const std::vector<std::string> ids{
-        "fx_hit",       "fx_slash",    "fx_death",  "fx_death_enemy", "fx_smoke",    "fx_explosion",
-        "fx_shockwave", "fx_claw",     "fx_ice",    "fx_fear",        "fx_speed_up", "fx_attack_up",
-        "fx_shield",    "fx_holy",     "fx_moon",   "fx_lightning",   "coin",        "fx_glow",
-        "particle",     "glow",        "shadow",    "ring",           "range_ring",  "grid_cell",
-        "grid_mark",    "grid_select", "swap_icon", "white"};
+        "fx_hit",       "fx_slash",     "fx_death",       "fx_death_enemy", "fx_smoke",    "fx_explosion",
+        "fx_shockwave", "fx_claw",      "fx_ice",         "fx_fear",        "fx_speed_up", "fx_attack_up",
+        "fx_shield",    "fx_holy",      "fx_moon",        "fx_lightning",   "coin",        "fx_glow",
+        "particle",     "glow",         "shadow",         "ring",           "range_ring",  "grid_cell",
+        "grid_mark",    "grid_select",  "swap_icon",      "white",          "fx_sun",      "fx_storm",
+        "fx_doom_card", "fx_elemental", "fx_arrow_storm", "fx_overdrive",   "mana_pill"};
     return ids;
 }
 

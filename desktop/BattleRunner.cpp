@@ -285,7 +285,23 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
     SelfCampCanvas* camp = SelfCampCanvas::Ins_Self();
     if (camp->guideHand)
         camp->guideHand->SetActive(false);
-    camp->BattleClick();
+    if (options.inCamp) {
+        options.inCamp(world);
+        if (engine::ContentFault::Any())
+            return fail(engine::ContentFault::Message());
+        // What the camp visit opened (a tip, an upgrade's banner) is left behind with the camp.
+        Dialog::CloseAllDialogs(false);
+        Core::Reg::IsInGuide = false;
+        if (camp->guideHand)
+            camp->guideHand->SetActive(false);
+    }
+    if (options.replay) {
+        if (options.level < 2)
+            return fail("there is no level before level 1 to replay");
+        camp->OnReplayClick();
+    } else {
+        camp->BattleClick();
+    }
     if (!BattleManager::Current())
         world.Step(engine::World::kFixedStep);
     // Headless runs keep the double-speed choice of the preferences out: every run takes the same steps.
@@ -323,8 +339,9 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
         return fail(engine::ContentFault::Message());
 
     BattleSummary s;
-    s.level = options.level;
+    s.level = options.replay ? options.level - 1 : options.level;
     s.win = result->IsWin;
+    s.boss = result->IsBoss;
     s.frames = engine::Time::frameCount() - firstFrame;
     s.rewardCoins = result->RewardCoins;
     if (auto* battle = dynamic_cast<EnemyAttackBattleMag*>(BattleManager::Current())) {

@@ -27,6 +27,11 @@ struct BattleRunOptions {
     // After the result window opened, frames go on (each followed by afterFrame) while this answers true: a
     // watched battle shows its result until the window closes itself.
     std::function<bool(engine::World&)> afterResult;
+    // Called once the camp is open and its guides are put away, just before the battle starts from it: what a
+    // player does in the camp between battles (the simulator spends there).
+    std::function<void(engine::World&)> inCamp;
+    // Start from the camp's replay button instead: level is then the camp's level and level - 1 is played.
+    bool replay = false;
 };
 
 // What a finished battle leaves behind, printed as one JSON line.
@@ -38,6 +43,8 @@ struct BattleSummary {
     };
     int level = 0;
     bool win = false;
+    // A boss level (not printed: the level tables say so).
+    bool boss = false;
     float seconds = 0;
     uint64_t frames = 0;
     int enemiesCreated = 0;

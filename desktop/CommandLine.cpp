@@ -93,6 +93,9 @@ void AddOptions(CLI::App& app, Options& options) {
                "Play the line-based script FILE against the game (taps, drags, keys, waits, checks and "
                "pictures; see docs/scripting.md); a failed line exits with status 3")
             ->type_name("FILE");
+    app.add_flag("--dev", options.dev,
+                 "Test mode for this run: the developer console's button shows (tap it to open the console, "
+                 "drag it to move it)");
     app.add_flag("--auto", options.autoBattle, "With --level: the heroes cast their skills by themselves");
     CLI::Option* shot =
         app.add_option("--screenshot", options.screenshot,
@@ -118,6 +121,7 @@ void AddOptions(CLI::App& app, Options& options) {
                        ? std::string()
                        : "expected WIDTHxHEIGHT with each side from 64 to 8192, got " + text;
         });
+    AddSimCommand(app, options.sim, options.simulate);
 }
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
@@ -154,6 +158,9 @@ std::vector<engine::DataDirectory::File> DataFiles() {
 }
 
 int Run(const Options& options) {
+    // The simulator makes a fresh data directory per run under its --out folder.
+    if (options.simulate)
+        return RunSim(options.sim);
     if (!options.logFile.empty()) {
         std::string error;
         if (!engine::Log::OpenFile(options.logFile, &error)) {
@@ -179,6 +186,8 @@ int Run(const Options& options) {
     for (const std::string& stale : engine::AtomicFile::RemoveStaleTemporaries(dataDir))
         engine::Log::Info("removed " + stale + ", left by a write that was cut short");
     engine::Application::SetPersistentDataPath(dataDir);
+    if (options.dev)
+        engine::Settings::OverrideTestMode(true);
     // Designers try changed content without rebuilding: the game reads its tables and templates from there.
     if (const char* content = std::getenv("CASTLE_CONTENT_DIR"); content && *content) {
         std::error_code ec;

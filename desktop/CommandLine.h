@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/Simulator.h"
 #include "engine/io/DataDirectory.h"
 
 namespace CLI {
@@ -25,7 +26,10 @@ struct Options {
     std::string script;            // play this script against the game (see docs/scripting.md)
     int windowWidth = 540;         // window (or screenshot) size in pixels
     int windowHeight = 960;
-    std::string logFile; // --log: the full engine log goes here
+    std::string logFile;   // --log: the full engine log goes here
+    bool dev = false;      // test mode for this run: the developer console's button shows
+    bool simulate = false; // the `sim` command: the balance simulator
+    SimOptions sim;
 };
 
 // The preference database and its write-ahead files may grow larger than the game's other files.

@@ -3,6 +3,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Quarantine.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -30,6 +32,7 @@
 #include "game/platform/AndroidAdBridge.h"
 #include "game/platform/ByteShiftCodec.h"
 #include "game/platform/PaymentController.h"
+#include "game/screens/TipsDialog.h"
 #include "game/util/CorvelUtil.h"
 
 namespace desktop {
@@ -160,6 +163,9 @@ void DesktopHost::Install() {
         call(ads, query, [this](const HostArgs& a) { return HostValue{IsAdLoaded(IntArg(a, 0))}; });
     call(ads, "getTransferFlowAds", [this](const HostArgs&) { return HostValue{GetTransferFlowAds()}; });
 
+    engine::Application::SetAdvertisingIdProvider(
+        [this](engine::Application::AdvertisingIdCallback answer) { answer(AdvertisingId(), true, ""); });
+
     // Bound by the game but without calls of their own.
     Host::RegisterClass(AndroidAPI::ClassName(AndroidAPI::REMOTE_CONFIG_HELPER));
     Host::RegisterClass(AndroidAPI::ClassName(AndroidAPI::NOTIFICATION_UTIL));
@@ -174,6 +180,7 @@ void DesktopHost::Uninstall() {
           AndroidAPI::FIREBASE_ANALYTICS_HELPER, AndroidAPI::USER_NOTIFICATION_MANAGER,
           AndroidAPI::REMOTE_CONFIG_HELPER, AndroidAPI::AD_BRIDGE, AndroidAPI::NOTIFICATION_UTIL})
         Host::UnregisterClass(AndroidAPI::ClassName(suffix));
+    engine::Application::SetAdvertisingIdProvider({});
     installed_ = false;
 }
 
@@ -345,6 +352,16 @@ void DesktopHost::HideSplash() {} // the window shows the game from its first fr
 void DesktopHost::ShowToast(const std::string& message) {
     engine::Log::Info("toast: " + message);
     toasts_.push_back(message);
+    unshownToasts_.push_back(message);
+}
+
+void DesktopHost::ShowPendingToasts() {
+    if (unshownToasts_.empty() || !engine::EventSystem::current())
+        return;
+    std::vector<std::string> shown;
+    shown.swap(unshownToasts_); // a tip that shows a toast of its own waits for the next frame
+    for (const std::string& message : shown)
+        TipsDialog::ShowDialog(message);
 }
 
 void DesktopHost::RateUs() {
@@ -461,6 +478,51 @@ std::string DesktopHost::Eud(const std::string& base64) const {
     return ByteShiftCodec::eud(encoded);
 }
 
+// --- advertising id ---
+
+namespace {
+
+// A random (version 4) GUID in its usual text form. Not from the game's generator: making it must not
+// change a seeded run.
+std::string NewGuid() {
+    std::random_device device;
+    uint8_t bytes[16];
+    for (uint8_t& b : bytes)
+        b = static_cast<uint8_t>(device());
+    bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3f) | 0x80);
+    static const char* digits = "0123456789abcdef";
+    std::string text;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 0x0f];
+    }
+    return text;
+}
+
+bool LooksLikeGuid(const std::string& text) {
+    if (text.size() != 36)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string DesktopHost::AdvertisingId() {
+    if (advertisingId_.empty()) {
+        advertisingId_ = NewGuid();
+        SaveState();
+    }
+    return advertisingId_;
+}
+
 // --- notifications and persistent host state ---
 
 int DesktopHost::IsNotificationOn() const {
@@ -499,6 +561,12 @@ void DesktopHost::LoadState() {
         rateUsCount_ = it->get<int>();
     if (auto it = state.find("feedbackCount"); it != state.end() && it->is_number_integer())
         feedbackCount_ = it->get<int>();
+    if (auto it = state.find("advertisingId"); it != state.end() && it->is_string()) {
+        if (LooksLikeGuid(it->get<std::string>()))
+            advertisingId_ = it->get<std::string>();
+        else
+            engine::Log::Warn(path + ": advertisingId is not a GUID; a new one is made");
+    }
 }
 
 void DesktopHost::SaveState() const {
@@ -508,6 +576,8 @@ void DesktopHost::SaveState() const {
     state["notificationOn"] = notificationOn_;
     state["rateUsCount"] = rateUsCount_;
     state["feedbackCount"] = feedbackCount_;
+    if (!advertisingId_.empty())
+        state["advertisingId"] = advertisingId_;
     engine::AtomicFile::Write(PathOf(STATE_FILE), state.dump(2) + "\n", 0600); // logs its own failure
 }
 
@@ -547,6 +617,11 @@ DesktopHost& InstallDesktopHost() {
     if (!Host::HasMessageDelivery())
         Host::SetMessageDelivery(&Host::DeliverToCurrentWorld);
     return *host;
+}
+
+void ShowPendingToasts() {
+    if (auto& host = ProcessHost())
+        host->ShowPendingToasts();
 }
 
 } // namespace desktop

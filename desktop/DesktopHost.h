@@ -91,6 +91,10 @@ public:
     // Decodes what the game hands over: Base64 of a server-encoded text.
     std::string Eud(const std::string& base64) const;
 
+    // The computer's advertising id, as a phone's system would give it: a GUID made on first use and kept
+    // in STATE_FILE, so the test-device list can name this computer.
+    std::string AdvertisingId();
+
     // Notifications switch, kept across runs; 1 on, 0 off.
     int IsNotificationOn() const;
     void SetIsNotificationOn(int isOn);
@@ -102,8 +106,11 @@ public:
     bool IsAdLoaded(int viewId) const;
     std::string GetTransferFlowAds() const;
 
-    // The toasts shown since the last call, oldest first, for the screen to display.
+    // The toasts shown since the last call, oldest first.
     std::vector<std::string> TakeToasts();
+    // Puts the toasts not yet on screen up as floating tips, once the game has a screen that takes them
+    // (an event system); the front end calls it after every frame.
+    void ShowPendingToasts();
     int RateUsCount() const { return rateUsCount_; }
     int FeedbackCount() const { return feedbackCount_; }
     const std::string& DataDir() const { return dataDir_; }
@@ -118,9 +125,11 @@ private:
 
     std::string dataDir_;
     std::vector<std::string> toasts_;
+    std::vector<std::string> unshownToasts_;
     std::string remoteConfig_;
     bool remoteConfigLoaded_ = false;
     bool notificationOn_ = true;
+    std::string advertisingId_;
     int rateUsCount_ = 0;
     int feedbackCount_ = 0;
     bool stateUnreadable_ = false; // the state file is there but cannot be read: never written over
@@ -134,5 +143,7 @@ private:
 // Makes the process-wide desktop host for the persistent data directory, registers it, and routes host
 // answers to the running world unless a delivery is already set. Calling it again replaces the host.
 DesktopHost& InstallDesktopHost();
+// ShowPendingToasts of the process's desktop host, when there is one.
+void ShowPendingToasts();
 
 } // namespace desktop

@@ -25,6 +25,20 @@ namespace desktop {
 
 namespace {
 
+// One frame of the game as the front end runs it: the step, then what the host has for the screen.
+void Frame(engine::World& world, float step) {
+    world.Step(step);
+    ShowPendingToasts();
+}
+
+// World::RunFor with the front end's frames.
+void RunFramesFor(engine::World& world, double gameSeconds) {
+    const double end = engine::Time::timeAsDouble() + gameSeconds;
+    for (uint64_t frames = 0;
+         frames < 100000000 && !world.quitRequested() && engine::Time::timeAsDouble() + 1e-9 < end; ++frames)
+        Frame(world, engine::World::kFixedStep);
+}
+
 // Plays to the asked game time with fixed steps and writes that frame, drawn without a window, as a PNG.
 int RunScreenshot(engine::World& world, const Options& options) {
     try {
@@ -32,7 +46,7 @@ int RunScreenshot(engine::World& world, const Options& options) {
         Renderer drawer(canvas.renderer());
         // Texts are measured with the real fonts from the first frame on, so layouts match the picture.
         drawer.InstallUiServices();
-        world.RunFor(options.screenshotAt);
+        RunFramesFor(world, options.screenshotAt);
         drawer.DrawFrame(world);
         std::string error;
         if (!canvas.SavePng(options.screenshot, error)) {
@@ -197,7 +211,7 @@ int RunGame(const Options& options) {
         if (options.headless) {
             // The script ends the run; --seconds still bounds it.
             while (!world.quitRequested() && !script.failed()) {
-                world.Step(engine::World::kFixedStep);
+                Frame(world, engine::World::kFixedStep);
                 afterFrame(world);
                 if (options.seconds && engine::Time::time() >= *options.seconds)
                     break;
@@ -213,10 +227,10 @@ int RunGame(const Options& options) {
         code = RunScreenshot(world, options);
     } else if (options.headless) {
         if (options.seconds) {
-            world.RunFor(*options.seconds);
+            RunFramesFor(world, *options.seconds);
         } else {
             while (!world.quitRequested())
-                world.Step(engine::World::kFixedStep);
+                Frame(world, engine::World::kFixedStep);
         }
     } else {
         code = RunWindow(world, options);

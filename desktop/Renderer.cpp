@@ -289,7 +289,9 @@ struct Renderer::Impl {
             return it->second;
         if (fontsFailed)
             return nullptr;
-        if (!TTF_WasInit()) {
+        // The font library counts its users: each renderer holds it while it has fonts, so one renderer
+        // going away (the window's) never frees the fonts of another (a script's pictures).
+        if (!ttfOwned) {
             if (TTF_Init() != 0) {
                 fontsFailed = true;
                 engine::Log::Error(std::string("Cannot start the font library: ") + TTF_GetError());

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
@@ -33,7 +34,7 @@ const std::map<std::string, Syntax>& Commands() {
     static const std::map<std::string, Syntax> commands{
         {"wait", {1, 1}},          {"wait-for", {1, 2}},     {"wait-dialog", {1, 2}}, {"wait-scene", {1, 2}},
         {"tap", {1, 1}},           {"drag", {2, 2}},         {"key", {1, 1}},         {"expect-text", {2, 2}},
-        {"expect-dialog", {1, 1}}, {"expect-scene", {1, 1}}, {"screenshot", {1, 1}}};
+        {"expect-dialog", {1, 1}}, {"expect-scene", {1, 1}}, {"screenshot", {1, 1}},  {"type", {1, 1}}};
     return commands;
 }
 
@@ -328,6 +329,13 @@ bool ScriptRunner::Start(engine::World& world, const Line& line) {
     if (c == "key") {
         if (!pressKey || !pressKey(line.args[0]))
             return Fail(line, "unknown key " + Quoted(line.args[0]) + " (Escape, Space or D)");
+        return true;
+    }
+    if (c == "type") {
+        engine::InputField* field = engine::InputField::Focused();
+        if (!field)
+            return Fail(line, "no text field is being edited (tap one first)");
+        field->InsertText(line.args[0]);
         return true;
     }
     if (c == "expect-text") {

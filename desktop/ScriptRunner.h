@@ -18,7 +18,7 @@ namespace desktop {
 // Plays a small line-based script against the running game, one step per frame, through the same input a
 // player gives: taps and drags are fed as a finger at the control's place on screen, keys as the keyboard's.
 // Lines: `wait S`, `wait-for NAME [S]`, `wait-dialog CLASS [S]`, `wait-scene NAME [S]`, `tap NAME`,
-// `drag FROM TO`, `key K`, `expect-text NAME TEXT`, `expect-dialog CLASS`, `expect-scene NAME`,
+// `drag FROM TO`, `key K`, `type TEXT`, `expect-text NAME TEXT`, `expect-dialog CLASS`, `expect-scene NAME`,
 // `screenshot FILE`; `#` starts a comment. docs/scripting.md has the details.
 class ScriptRunner {
 public:

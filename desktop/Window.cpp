@@ -10,6 +10,7 @@
 
 #include "desktop/AudioBackendSdl.h"
 #include "desktop/BackKey.h"
+#include "desktop/DesktopHost.h"
 #include "desktop/Renderer.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Time.h"
@@ -207,6 +208,7 @@ int RunWindow(engine::World& world, const Options& options, std::function<bool(e
         if (!window.PumpEvents())
             break;
         world.Step(std::min(window.TakeRealDelta(), engine::World::kMaxFrameDelta));
+        ShowPendingToasts();
         if (afterFrame && !afterFrame(world))
             break;
         if (options.seconds && engine::Time::time() >= *options.seconds)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only the missing ones), then configures and builds.
-# Usage: scripts/setup.sh release|asan [cmake target...]
+# Usage: scripts/setup.sh release|asan|fuzz [cmake target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +12,9 @@ packages=(
   libsqlite3-dev libsodium-dev libcurl4-openssl-dev librecast-dev
   fonts-dejavu-core fonts-wqy-microhei
 )
+
+# The fuzz targets are built with clang and its libFuzzer runtime.
+if [ "${1:-}" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -39,7 +42,9 @@ case "$flavour" in
     cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null ;;
   asan)
     cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCD_SANITIZE=ON "${launcher[@]}" >/dev/null ;;
+  fuzz)
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCD_FUZZ=ON "${launcher[@]}" >/dev/null ;;
   *)
-    echo "setup: unknown build flavour '$flavour' (release or asan)" >&2; exit 2 ;;
+    echo "setup: unknown build flavour '$flavour' (release, asan or fuzz)" >&2; exit 2 ;;
 esac
 cmake --build "build/$flavour" -j "$jobs" "$@"

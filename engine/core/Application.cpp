@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace engine {
 
@@ -8,6 +9,7 @@ namespace {
 std::string g_dataPath;
 std::string g_contentPath = CD_CONTENT_DIR;
 int g_targetFrameRate = -1;
+Application::AdvertisingIdProvider g_advertisingId;
 } // namespace
 
 const std::string& Application::persistentDataPath() {
@@ -27,6 +29,17 @@ int Application::targetFrameRate() {
 }
 void Application::SetTargetFrameRate(int fps) {
     g_targetFrameRate = fps;
+}
+
+bool Application::RequestAdvertisingIdentifierAsync(AdvertisingIdCallback callback) {
+    if (!g_advertisingId || !callback)
+        return false;
+    auto provider = g_advertisingId; // the answer may replace the provider while it runs
+    provider(std::move(callback));
+    return true;
+}
+void Application::SetAdvertisingIdProvider(AdvertisingIdProvider provider) {
+    g_advertisingId = std::move(provider);
 }
 
 std::string Application::DefaultDataDir() {

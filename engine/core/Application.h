@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -19,6 +20,16 @@ public:
 
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
+
+    // The device's advertising id, asked of the platform: the answer (id, whether tracking is allowed, an
+    // error text) comes through the callback, at once or later. False, with no answer ever, when the
+    // platform cannot provide one (nothing registered a provider).
+    using AdvertisingIdCallback =
+        std::function<void(const std::string& advertisingId, bool trackingEnabled, const std::string& error)>;
+    using AdvertisingIdProvider = std::function<void(AdvertisingIdCallback callback)>;
+    static bool RequestAdvertisingIdentifierAsync(AdvertisingIdCallback callback);
+    // Set by the front end that can answer; an empty provider takes the service away again.
+    static void SetAdvertisingIdProvider(AdvertisingIdProvider provider);
 };
 
 } // namespace engine

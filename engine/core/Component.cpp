@@ -52,6 +52,10 @@ void Behaviour::StopCoroutine(RoutineHandle handle) {
         gameObject_->world_->routines().Stop(handle);
 }
 
+bool Behaviour::IsCoroutineRunning(RoutineHandle handle) const {
+    return handle && gameObject_ && gameObject_->world_->routines().IsRunning(handle);
+}
+
 void Behaviour::StopAllCoroutines() {
     if (gameObject_)
         gameObject_->world_->routines().StopOwnedBy(id());

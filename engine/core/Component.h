@@ -49,14 +49,19 @@ public:
     // deactivated.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
+    // The routine started here with this handle has neither ended nor been stopped.
+    bool IsCoroutineRunning(RoutineHandle handle) const;
     void StopAllCoroutines();
 
     // Called by the engine.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The world stops calling Update and LateUpdate on a behaviour whose type leaves them as they are here
+    // (most behaviours do): the base versions report themselves. An override must therefore not call
+    // Behaviour::Update() or Behaviour::LateUpdate() (they do nothing).
+    virtual void Update() { baseUpdateReached_ = this; }
+    virtual void LateUpdate() { baseLateUpdateReached_ = this; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider* /*other*/) {}
@@ -72,6 +77,8 @@ private:
     bool started_ = false;
     bool enableDelivered_ = false; // OnEnable was called and OnDisable not yet
     bool destroyed_ = false;
+    static inline const Behaviour* baseUpdateReached_ = nullptr;
+    static inline const Behaviour* baseLateUpdateReached_ = nullptr;
 };
 
 } // namespace engine

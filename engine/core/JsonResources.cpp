@@ -10,7 +10,7 @@ std::optional<nlohmann::json> Parse(const std::string& path, const std::optional
         return std::nullopt;
     try {
         return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) { // a syntax error, or a number too large
         Log::Error("resource " + path + " is not valid JSON: " + e.what());
         return std::nullopt;
     }

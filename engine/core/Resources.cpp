@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/core/Application.h"
 
@@ -27,15 +28,30 @@ bool IsSafeRelative(const std::string& path) {
             return false;
     return !path.empty();
 }
+
+// Where a resource path was last found, by content folder and path. Units and effects are instantiated
+// many times a battle, and finding a path without extension lists its whole folder.
+std::unordered_map<std::string, std::string>& Resolved() {
+    static std::unordered_map<std::string, std::string> resolved;
+    return resolved;
+}
 } // namespace
 
 std::optional<std::string> Resources::ResolveFile(const std::string& path) {
     if (!IsSafeRelative(path))
         return std::nullopt;
-    fs::path base = fs::path(Application::contentPath()) / path;
     std::error_code ec;
+    const std::string key = Application::contentPath() + '\n' + path;
+    auto& resolved = Resolved();
+    if (auto it = resolved.find(key); it != resolved.end()) {
+        // A file removed since is looked for afresh.
+        if (fs::is_regular_file(it->second, ec))
+            return it->second;
+        resolved.erase(it);
+    }
+    fs::path base = fs::path(Application::contentPath()) / path;
     if (fs::is_regular_file(base, ec))
-        return base.string();
+        return resolved[key] = base.string();
     fs::path dir = base.parent_path();
     if (!fs::is_directory(dir, ec))
         return std::nullopt;
@@ -47,7 +63,7 @@ std::optional<std::string> Resources::ResolveFile(const std::string& path) {
     if (matches.empty())
         return std::nullopt;
     std::sort(matches.begin(), matches.end());
-    return matches.front().string();
+    return resolved[key] = matches.front().string();
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {

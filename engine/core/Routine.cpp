@@ -64,10 +64,10 @@ RoutineHandle RoutineScheduler::Start(Routine routine, ObjectId owner) {
     auto entry = std::make_unique<Entry>(Entry{nextId_++, h, owner, owner.valid()});
     Entry& e = *entry;
     entries_.push_back(std::move(entry));
+    // A routine that ends or is stopped before its first wait is reaped with the others, not here: units
+    // start and stop routines many times a frame, and each reaping walks every routine.
     Run(e, h);
-    RoutineHandle handle{e.id};
-    Reap();
-    return handle;
+    return RoutineHandle{e.id};
 }
 
 void RoutineScheduler::Run(Entry& entry, Routine::Handle innermost) {
@@ -75,88 +75,100 @@ void RoutineScheduler::Run(Entry& entry, Routine::Handle innermost) {
     entry.running = true;
     innermost.resume();
     entry.running = false;
-    if (entry.root.done() || entry.stopRequested)
+    if (entry.stopRequested && entry.root) {
+        // Stopped from inside itself: its frame can go now that it has suspended.
+        std::exchange(entry.root, {}).destroy();
+    }
+    if (entry.stopRequested || entry.root.done())
         reapPending_ = true;
 }
 
-RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) {
+RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) const {
     auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
                                [](const std::unique_ptr<Entry>& e, uint64_t v) { return e->id < v; });
     return it != entries_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
-void RoutineScheduler::Stop(RoutineHandle handle) {
-    for (auto& e : entries_)
-        if (e->id == handle.id)
-            e->stopRequested = true;
+void RoutineScheduler::StopEntry(Entry& e) {
+    if (e.stopRequested)
+        return;
+    e.stopRequested = true;
     reapPending_ = true;
-    Reap();
+    // A running routine (one stopping itself, or an outer routine stopped by a nested one) is destroyed
+    // once it suspends, never from inside itself.
+    if (!e.running && e.root)
+        std::exchange(e.root, {}).destroy(); // destroys nested routines with it
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    // Found by binary search; the entry itself is dropped at the end of the next routine phase.
+    if (Entry* e = Find(handle.id))
+        StopEntry(*e);
 }
 
 void RoutineScheduler::StopOwnedBy(ObjectId owner) {
-    for (auto& e : entries_)
-        if (e->ownerGiven && e->owner == owner)
-            e->stopRequested = true;
-    reapPending_ = true;
-    Reap();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = *entries_[i];
+        if (e.ownerGiven && e.owner == owner)
+            StopEntry(e);
+    }
 }
 
 void RoutineScheduler::StopAll() {
-    for (auto& e : entries_)
-        e->stopRequested = true;
-    reapPending_ = true;
-    Reap();
+    for (size_t i = 0; i < entries_.size(); ++i)
+        StopEntry(*entries_[i]);
+    if (phaseDepth_ == 0)
+        Reap();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) {
-        return e->id == handle.id && !e->stopRequested && !e->root.done();
-    });
+    const Entry* e = Find(handle.id);
+    return e && !e->stopRequested && e->root && !e->root.done();
 }
 
 size_t RoutineScheduler::Count() const {
     return std::count_if(entries_.begin(), entries_.end(),
-                         [](const auto& e) { return !e->stopRequested && !e->root.done(); });
+                         [](const auto& e) { return !e->stopRequested && e->root && !e->root.done(); });
 }
 
 void RoutineScheduler::Reap() {
-    // Called after every start and stop: the walk is made only when something is there to reap.
-    if (!reapPending_)
+    if (!reapPending_ || phaseDepth_ > 0)
         return;
     reapPending_ = false;
-    // A routine that is running right now is destroyed once it suspends, never from inside itself.
-    for (size_t i = 0; i < entries_.size();) {
+    // Destroying a frame may start or stop routines (destructors of its locals), so the finished frames are
+    // taken out first and destroyed after the list is whole again.
+    std::vector<Routine::Handle> finished;
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = *entries_[i];
-        if (e.stopRequested || e.root.done()) {
-            if (e.running) {
-                reapPending_ = true;
-                ++i;
-                continue;
-            }
-            Routine::Handle root = e.root;
-            entries_.erase(entries_.begin() + static_cast<long>(i));
-            root.destroy(); // destroys nested routines with it
-        } else {
-            ++i;
+        const bool gone = e.stopRequested || !e.root || e.root.done();
+        if (gone && !e.running) {
+            if (e.root)
+                finished.push_back(e.root);
+            continue;
         }
+        if (gone)
+            reapPending_ = true;
+        if (kept != i)
+            entries_[kept] = std::move(entries_[i]);
+        ++kept;
     }
+    entries_.resize(kept);
+    for (Routine::Handle h : finished)
+        h.destroy(); // destroys nested routines with it
 }
 
 void RoutineScheduler::ResumeTimed(double scaledTime, double realTime, uint64_t frame) {
-    std::vector<uint64_t> ids;
-    ids.reserve(entries_.size());
-    for (auto& e : entries_)
-        ids.push_back(e->id);
-    for (uint64_t id : ids) {
-        Entry* found = Find(id);
-        if (!found)
-            continue;
-        Entry& e = *found;
-        if (e.stopRequested || e.root.done())
+    // Entries keep their places during the walk (nothing is reaped until it ends); routines started by it
+    // are appended and wait for the next frame.
+    ++phaseDepth_;
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Entry& e = *entries_[i];
+        if (e.stopRequested || !e.root || e.root.done())
             continue;
         if (e.ownerGiven && !Object::Resolve(e.owner)) {
-            e.stopRequested = true;
-            reapPending_ = true;
+            StopEntry(e);
             continue;
         }
         Routine::Handle h = Innermost(e.root);
@@ -178,24 +190,22 @@ void RoutineScheduler::ResumeTimed(double scaledTime, double realTime, uint64_t 
         if (due)
             Run(e, h);
     }
+    --phaseDepth_;
     Reap();
 }
 
 void RoutineScheduler::ResumeEndOfFrame(uint64_t frame) {
-    std::vector<uint64_t> ids;
-    for (auto& e : entries_)
-        ids.push_back(e->id);
-    for (uint64_t id : ids) {
-        Entry* found = Find(id);
-        if (!found)
-            continue;
-        Entry& e = *found;
-        if (e.stopRequested || e.root.done())
+    ++phaseDepth_;
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Entry& e = *entries_[i];
+        if (e.stopRequested || !e.root || e.root.done())
             continue;
         Routine::Handle h = Innermost(e.root);
         if (h.promise().wait == WaitKind::EndOfFrame && h.promise().frame <= frame)
             Run(e, h);
     }
+    --phaseDepth_;
     Reap();
 }
 

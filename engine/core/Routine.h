@@ -135,22 +135,28 @@ public:
 private:
     struct Entry {
         uint64_t id;
-        Routine::Handle root;
+        Routine::Handle root; // null once a stopped routine's frame is destroyed
         ObjectId owner;
         bool ownerGiven;
         bool running = false;
         bool stopRequested = false;
     };
     void Run(Entry& entry, Routine::Handle innermost);
+    // Marks the entry stopped; its frame is destroyed at once unless it is running right now.
+    void StopEntry(Entry& entry);
+    // Drops finished and stopped entries in one pass. Only between phases and at the end of a phase, so
+    // entries keep their places while a phase walks them.
     void Reap();
     // The entry with this id (entries stay in rising id order), or null once it is gone.
-    Entry* Find(uint64_t id);
+    Entry* Find(uint64_t id) const;
     static Routine::Handle Innermost(Routine::Handle root);
 
     std::vector<std::unique_ptr<Entry>> entries_;
     uint64_t nextId_ = 1;
     // Some entry has finished or was asked to stop since the last reaping.
     bool reapPending_ = false;
+    // A phase is walking the entries (routines may start and stop others meanwhile).
+    int phaseDepth_ = 0;
 };
 
 } // namespace engine

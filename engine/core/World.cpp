@@ -12,6 +12,11 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
+// The worlds alive, oldest first: the newest one is current, whatever order they end in.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 
 // The behaviour lists hold only ids of behaviours, and an id never resolves to another object, so no
 // checked cast is needed (it was a large share of every frame).
@@ -27,7 +32,7 @@ void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) {
 } // namespace
 
 World::World() {
-    previous_ = g_current;
+    LiveWorlds().push_back(this);
     g_current = this;
     Time::Reset();
     persistent_ = CreateScene(kPersistentSceneName);
@@ -48,8 +53,11 @@ World::~World() {
     }
     routines_.StopAll();
     objects_.clear();
+    // A world that ends before a newer one must not hand "current" back to an older world that may be gone.
+    auto& live = LiveWorlds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (g_current == this)
-        g_current = previous_;
+        g_current = live.empty() ? nullptr : live.back();
 }
 
 World* World::Current() {
@@ -215,6 +223,9 @@ void World::RemoveSystem(int id) {
 }
 
 void World::RunSystems(FramePhase phase) {
+    // Systems may add and remove systems: the ones of this phase are copied first (when there are any).
+    if (std::none_of(systems_.begin(), systems_.end(), [&](const System& s) { return s.phase == phase; }))
+        return;
     std::vector<std::function<void()>> toRun;
     for (const auto& s : systems_)
         if (s.phase == phase)
@@ -224,7 +235,8 @@ void World::RunSystems(FramePhase phase) {
 }
 
 void World::RegisterBehaviour(Behaviour* b) {
-    behaviours_.push_back(b->id());
+    behaviours_.push_back({b->id()});
+    unstarted_.push_back(b->id());
 }
 
 void World::DeliverAwakeAndEnable(Behaviour* b) {
@@ -264,25 +276,45 @@ void World::Step(float realDelta) {
     RunSystems(FramePhase::Input);
     Resources::PollAsync();
 
+    // Behaviours registered during a phase wait for the next frame's phases.
     const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = AsBehaviour(behaviours_[i]);
+    const size_t unstarted = unstarted_.size();
+    bool startedAny = false;
+    for (size_t i = 0; i < unstarted && i < unstarted_.size(); ++i) {
+        Behaviour* b = AsBehaviour(unstarted_[i]);
         if (b && b->awoken_ && !b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_) {
             b->started_ = true;
+            startedAny = true;
             b->Start();
         }
     }
+    if (startedAny)
+        std::erase_if(unstarted_, [](ObjectId id) {
+            const Behaviour* b = AsBehaviour(id);
+            return !b || b->started_;
+        });
     for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = AsBehaviour(behaviours_[i]);
-        if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_)
+        if (!behaviours_[i].updates)
+            continue;
+        Behaviour* b = AsBehaviour(behaviours_[i].id);
+        if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_) {
             b->Update();
+            if (Behaviour::baseUpdateReached_ == b)
+                behaviours_[i].updates = false;
+        }
     }
     RunSystems(FramePhase::AfterUpdate);
     routines_.ResumeTimed(Time::timeAsDouble(), Time::realtimeSinceStartupAsDouble(), Time::frameCount());
+    RunSystems(FramePhase::AfterRoutines);
     for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = AsBehaviour(behaviours_[i]);
-        if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_)
+        if (!behaviours_[i].lateUpdates)
+            continue;
+        Behaviour* b = AsBehaviour(behaviours_[i].id);
+        if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_) {
             b->LateUpdate();
+            if (Behaviour::baseLateUpdateReached_ == b)
+                behaviours_[i].lateUpdates = false;
+        }
     }
     RunSystems(FramePhase::Tweens);
     RunSystems(FramePhase::Render);
@@ -319,9 +351,8 @@ void World::ProcessDestroys(bool all) {
         }
     }
     // Drop references to removed behaviours and scenes that have been emptied.
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](ObjectId id) { return Object::Resolve(id) == nullptr; }),
-                      behaviours_.end());
+    std::erase_if(behaviours_, [](const BehaviourEntry& e) { return Object::Resolve(e.id) == nullptr; });
+    std::erase_if(unstarted_, [](ObjectId id) { return Object::Resolve(id) == nullptr; });
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
                                  [&](const std::unique_ptr<Scene>& s) {
                                      if (s->isLoaded_ || s.get() == persistent_ || s.get() == activeScene_)

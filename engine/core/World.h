@@ -11,16 +11,16 @@
 namespace engine {
 
 // Engine systems that run in fixed places of the frame (physics triggers, navigation, tweens, drawing,
-// input).
-enum class FramePhase { Input, AfterUpdate, Tweens, Render };
+// input). AfterRoutines runs right after the routine phase, before LateUpdate (frame measurements).
+enum class FramePhase { Input, AfterUpdate, AfterRoutines, Tweens, Render };
 
 enum class LoadSceneMode { Single, Additive };
 
 // The running game: its scenes and objects, and the frame loop.
 //
 // One frame, in this order: input -> background loads polled -> Start of new behaviours, then Update ->
-// after-update systems -> routines (scaled waits, real waits, next frame) -> LateUpdate -> tweens -> render
-// -> end-of-frame routines -> deferred destruction.
+// after-update systems -> routines (scaled waits, real waits, next frame) -> after-routine systems ->
+// LateUpdate -> tweens -> render -> end-of-frame routines -> deferred destruction.
 class World {
 public:
     // Fixed step of headless runs.
@@ -129,7 +129,15 @@ private:
     int nextSceneHandle_ = 1;
     SceneBuilder sceneBuilder_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<ObjectId> behaviours_;
+    // Every behaviour in registration order, with whether its type has its own Update and LateUpdate
+    // (found on the first call); and those not yet started.
+    struct BehaviourEntry {
+        ObjectId id;
+        bool updates = true;
+        bool lateUpdates = true;
+    };
+    std::vector<BehaviourEntry> behaviours_;
+    std::vector<ObjectId> unstarted_;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<ObjectId> awakeQueue_;
     int awakeBatch_ = 0;
@@ -137,7 +145,6 @@ private:
     int nextSystemId_ = 1;
     RoutineScheduler routines_;
     bool quitRequested_ = false;
-    World* previous_ = nullptr;
 };
 
 // Short forms of the world's object calls, as game code writes them.

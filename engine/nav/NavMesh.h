@@ -63,11 +63,15 @@ public:
     }
 };
 
-// Crowd-wide steering quality. The cheap preset trades smoother steering for time: shorter look-ahead,
-// no topology optimisation, and the lowest avoidance sampling for every agent.
+// Crowd-wide steering quality. The cheap preset trades smoother steering for time: shorter look-ahead and
+// neighbour range, no topology optimisation, and the lowest avoidance sampling for every agent. A crowd
+// of more than cheapAboveAgents agents (0: no limit) steers with it too, so a frame's cost stays flat as
+// a battle grows; it goes back to the fine steering below three quarters of that.
 struct NavCrowdSettings {
     bool cheapAvoidance = false;
+    int cheapAboveAgents = 150;
     static NavCrowdSettings Cheap() { return NavCrowdSettings{true}; }
+    static NavCrowdSettings Fine() { return NavCrowdSettings{false, 0}; }
 };
 
 // The navigation mesh of the current world. Agents walk on the most recently built mesh; building again

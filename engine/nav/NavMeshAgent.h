@@ -127,6 +127,7 @@ private:
     NavigationScene* scene_ = nullptr;
     int crowdIndex_ = -1;
     bool paramsDirty_ = true;
+    bool idle_ = false; // the crowd runs it with the short idle settings
     bool hasDestination_ = false;
     bool arrived_ = false;
     bool isStopped_ = false;

@@ -101,6 +101,7 @@ struct NavigationScene::Detour {
     int capacity = 0;
     float maxRadius = 0;
     bool cheap = false;
+    bool bigCrowd = false;
 };
 
 NavigationScene::NavigationScene(World* world) : world_(world), dt_(std::make_unique<Detour>()) {
@@ -360,27 +361,55 @@ void NavigationScene::RemoveFromCrowd(NavMeshAgent* agent) {
     agent->crowdIndex_ = -1;
 }
 
+namespace {
+// An agent with nowhere to go (arrived, path dropped) or stopped in place: it only needs to be pushed out
+// of the agents it overlaps.
+bool Idle(const dtCrowdAgent* ag) {
+    return ag->targetState == DT_CROWDAGENT_TARGET_NONE ||
+           (ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY && dtVlenSqr(ag->targetPos) == 0);
+}
+} // namespace
+
 void NavigationScene::PushParams(NavMeshAgent* a) {
     if (a->crowdIndex_ < 0)
         return;
-    bool cheap = NavMesh::crowdSettings().cheapAvoidance;
+    const bool cheap = dt_->cheap;
+    dtCrowdAgent* ag = dt_->crowd->getEditableAgent(a->crowdIndex_);
+    const bool idle = Idle(ag);
     dtCrowdAgentParams p;
     std::memset(&p, 0, sizeof p);
     p.radius = a->radius_;
     p.height = a->height_;
     p.maxAcceleration = a->acceleration_;
     p.maxSpeed = a->speed_;
-    p.collisionQueryRange = a->radius_ * (cheap ? 6.0f : 12.0f);
-    p.pathOptimizationRange = a->radius_ * (cheap ? 15.0f : 30.0f);
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_SEPARATION;
-    if (!cheap)
-        p.updateFlags |= DT_CROWD_OPTIMIZE_TOPO;
-    if (a->avoidance_ != ObstacleAvoidanceType::NoObstacleAvoidance) {
-        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.obstacleAvoidanceType = cheap ? 0 : static_cast<unsigned char>(static_cast<int>(a->avoidance_) - 1);
+    if (idle) {
+        // Most of a battle's units stand at the wall or at their target. Sampling avoidance velocities for
+        // them was the crowd's largest cost and could slide a unit that stands still; steering and path
+        // optimisation do nothing without a target. Collisions still push them apart, which needs only the
+        // neighbours that can touch them.
+        p.collisionQueryRange = a->radius_ + dt_->maxRadius;
+        p.pathOptimizationRange = a->radius_ * (cheap ? 15.0f : 30.0f);
+        p.updateFlags = 0;
+    } else {
+        p.collisionQueryRange = a->radius_ * (cheap ? 6.0f : 12.0f);
+        p.pathOptimizationRange = a->radius_ * (cheap ? 15.0f : 30.0f);
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_SEPARATION;
+        if (!cheap)
+            p.updateFlags |= DT_CROWD_OPTIMIZE_TOPO;
+        // In a big crowd the walkers only keep apart (separation and collisions): sampling avoidance
+        // velocities for hundreds of them costs more than the rest of their steering together.
+        if (a->avoidance_ != ObstacleAvoidanceType::NoObstacleAvoidance && !dt_->bigCrowd) {
+            p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+            p.obstacleAvoidanceType =
+                cheap ? 0 : static_cast<unsigned char>(static_cast<int>(a->avoidance_) - 1);
+        }
+        // The walls near an agent were gathered for the short idle range; gather them again at full range.
+        if (a->idle_)
+            ag->boundary.reset();
     }
     dt_->crowd->updateAgentParameters(a->crowdIndex_, &p);
+    a->idle_ = idle;
     a->paramsDirty_ = false;
 }
 
@@ -633,7 +662,15 @@ bool NavigationScene::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path)
 void NavigationScene::Step() {
     if (!dt_->crowd)
         return;
-    bool cheap = NavMesh::crowdSettings().cheapAvoidance;
+    const NavCrowdSettings settings = NavMesh::crowdSettings();
+    const int agents = static_cast<int>(agents_.size());
+    if (settings.cheapAboveAgents <= 0)
+        dt_->bigCrowd = false;
+    else if (agents > settings.cheapAboveAgents)
+        dt_->bigCrowd = true;
+    else if (agents * 4 < settings.cheapAboveAgents * 3)
+        dt_->bigCrowd = false;
+    const bool cheap = settings.cheapAvoidance || dt_->bigCrowd;
     if (cheap != dt_->cheap) {
         dt_->cheap = cheap;
         for (NavMeshAgent* a : agents_)
@@ -653,7 +690,7 @@ void NavigationScene::Step() {
             AgentWarp(a, a->transform()->position() - Vector3(0, a->baseOffset_, 0));
             continue;
         }
-        if (a->paramsDirty_)
+        if (a->paramsDirty_ || a->idle_ != Idle(dt_->crowd->getAgent(a->crowdIndex_)))
             PushParams(a);
     }
     float dt = Time::deltaTime();

@@ -29,7 +29,7 @@ DataAssetStatus LoadDataAsset(const std::string& path, const TypeDef& type, void
     nlohmann::ordered_json doc;
     try {
         doc = nlohmann::ordered_json::parse(*text);
-    } catch (const nlohmann::ordered_json::parse_error& e) {
+    } catch (const nlohmann::ordered_json::exception& e) { // a syntax error, or a number too large
         return report(DataAssetStatus::Malformed,
                       TemplateError::Format(path, "", std::string("not valid JSON: ") + e.what()));
     }

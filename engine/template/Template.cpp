@@ -399,7 +399,7 @@ std::shared_ptr<const Template> Template::Parse(const std::string& path, const s
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) { // a syntax error, or a number too large for any type
         g_lastError = TemplateError::Format(path, "", std::string("not valid JSON: ") + e.what());
         ReportBroken(path);
         return nullptr;

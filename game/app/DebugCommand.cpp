@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/log/Log.h"
+#include "game/app/DebugConsole.h"
 
 namespace Tessel::DebugConsole {
 
@@ -13,7 +14,15 @@ struct ConsoleState {
     std::vector<std::string> output;
     bool open = false;
     bool testMode = false;
+    uint64_t commandsRevision = 0;
+    uint64_t outputRevision = 0;
 };
+
+// A warning of the console's own rules: for the engine log and for the developer looking at the console.
+void WarnMisuse(const std::string& text) {
+    engine::Log::Warn(text);
+    DC::Warning(text);
+}
 
 ConsoleState& State() {
     static ConsoleState state;
@@ -59,7 +68,7 @@ Command::Command(std::string title,
     : title(std::move(title)), args(std::move(givenArgs)) {
     for (const auto& arg : args)
         if (arg.id == EXECUTION_ID)
-            engine::Log::Warn("简单带参命令构造中，参数id不可为" + std::to_string(EXECUTION_ID));
+            WarnMisuse("简单带参命令构造中，参数id不可为" + std::to_string(EXECUTION_ID));
     CommandArg send(EXECUTION_ID, "Execution", CommandArgType::SendButton);
     send.SetSendAction(std::move(completeCallback));
     args.push_back(std::move(send));
@@ -70,17 +79,26 @@ Command::Command(std::string title, std::vector<CommandArg> givenArgs)
     bool hasSend = std::any_of(args.begin(), args.end(),
                                [](const CommandArg& a) { return a.argType == CommandArgType::SendButton; });
     if (!hasSend)
-        engine::Log::Warn("带参命令:" + this->title + ",没有Execution按钮");
+        WarnMisuse("带参命令:" + this->title + ",没有Execution按钮");
 }
 
-void Command::Send() const {
+std::map<uint16_t, std::string> Command::Values() const {
     std::map<uint16_t, std::string> values;
     for (const auto& arg : args)
         if (arg.hasData)
             values[arg.id] = arg.data;
+    return values;
+}
+
+void Command::Send() const {
+    const auto values = Values();
+    // Copies: an action may replace this very command (and so its arguments) while it runs.
+    std::vector<std::function<void(const std::map<uint16_t, std::string>&)>> actions;
     for (const auto& arg : args)
         if (arg.argType == CommandArgType::SendButton && arg.sendAction())
-            arg.sendAction()(values);
+            actions.push_back(arg.sendAction());
+    for (const auto& action : actions)
+        action(values);
 }
 
 void DC::AddCommands(std::vector<Command> commands) {
@@ -89,11 +107,13 @@ void DC::AddCommands(std::vector<Command> commands) {
 }
 
 void DC::AddCommand(Command command) {
+    DebugConsole::Instance(); // the first use of the console makes its window
     auto& cmds = State().commands;
     cmds.erase(
         std::remove_if(cmds.begin(), cmds.end(), [&](const Command& c) { return c.title == command.title; }),
         cmds.end());
     cmds.push_back(std::move(command));
+    ++State().commandsRevision;
 }
 
 void DC::Print(const std::string& text) {
@@ -101,6 +121,7 @@ void DC::Print(const std::string& text) {
     out.push_back("\n-> " + text);
     while (out.size() > lines)
         out.erase(out.begin());
+    ++State().outputRevision;
 }
 
 void DC::Warning(const std::string& text) {
@@ -110,17 +131,23 @@ void DC::Error(const std::string& text) {
     Print("<color=#fa0000>" + text + "</color>");
 }
 void DC::OpenConsole() {
+    if (!State().testMode)
+        return;
     State().open = true;
+    if (DebugConsole* console = DebugConsole::Instance())
+        console->SyncWindow();
 }
 void DC::CloseConsole() {
     State().open = false;
+    if (DebugConsole* console = DebugConsole::Instance())
+        console->SyncWindow();
 }
 const std::vector<Command>& DC::Commands() {
     return State().commands;
 }
 
-const Command* DC::FindCommand(const std::string& title) {
-    for (const auto& c : State().commands)
+Command* DC::FindCommand(const std::string& title) {
+    for (auto& c : State().commands)
         if (c.title == title)
             return &c;
     return nullptr;
@@ -148,6 +175,12 @@ std::vector<std::string> DC::ListTexts() {
 const std::vector<std::string>& DC::OutputLines() {
     return State().output;
 }
+uint64_t DC::CommandsRevision() {
+    return State().commandsRevision;
+}
+uint64_t DC::OutputRevision() {
+    return State().outputRevision;
+}
 bool DC::IsOpen() {
     return State().open;
 }
@@ -158,7 +191,12 @@ void DC::SetTestMode(bool on) {
     State().testMode = on;
 }
 void DC::Reset() {
+    DebugConsole::Forget();
+    // Revisions keep rising, so a view made before the reset still sees the change.
+    const uint64_t commands = State().commandsRevision + 1, output = State().outputRevision + 1;
     State() = ConsoleState{};
+    State().commandsRevision = commands;
+    State().outputRevision = output;
 }
 
 } // namespace Tessel::DebugConsole

@@ -49,12 +49,14 @@ struct Command {
     Command(std::string title, std::vector<CommandArg> args);
 
     bool HasArgs() const { return !args.empty(); }
-    // Collects the values of every argument that carries one and calls the send button's action.
+    // The values of every argument that carries one, by argument id.
+    std::map<uint16_t, std::string> Values() const;
+    // Collects the values and calls the send button's action.
     void Send() const;
 };
 
-// The facade the rest of the game talks to. The console window itself is drawn by the front end from this
-// state.
+// The facade the rest of the game talks to. It keeps the commands and the output; the window
+// (DebugConsole, made on the first command added) shows them.
 class DC {
 public:
     static constexpr size_t lines = 40;
@@ -64,20 +66,24 @@ public:
     static void Print(const std::string& text);
     static void Warning(const std::string& text);
     static void Error(const std::string& text);
+    // The window opens only in test mode.
     static void OpenConsole();
     static void CloseConsole();
 
     static const std::vector<Command>& Commands();
-    static const Command* FindCommand(const std::string& title);
+    static Command* FindCommand(const std::string& title);
     // Runs a simple command by title as a tap on its entry would; false when there is no such command.
     static bool Run(const std::string& title);
     // The entry texts of the command list ("-- " for simple commands, "↘ " for commands with arguments).
     static std::vector<std::string> ListTexts();
     static const std::vector<std::string>& OutputLines();
+    // Rise with every change of the command list and of the output, so views redraw only then.
+    static uint64_t CommandsRevision();
+    static uint64_t OutputRevision();
     static bool IsOpen();
     static bool testMode();
     static void SetTestMode(bool on);
-    // Forgets every command and line (used between test runs).
+    // Forgets every command and line and the window (used between test runs).
     static void Reset();
 };
 

@@ -1,6 +1,7 @@
 #include "game/app/Launcher.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/io/SaveQueue.h"
 #include "engine/log/Log.h"
 #include "game/app/DebugCommand.h"
@@ -49,8 +50,11 @@ void WatchSaves() {
     if (watching)
         return;
     watching = true;
-    engine::SaveQueue::onSaveFailed().Subscribe(
-        [](const std::string&) { TipsDialog::ShowDialog(Launcher::SAVE_FAILED_TIP, true, true); });
+    // The last flush runs after the game's world has gone (quitting): stderr alone tells of that one.
+    engine::SaveQueue::onSaveFailed().Subscribe([](const std::string&) {
+        if (engine::World::Current())
+            TipsDialog::ShowDialog(Launcher::SAVE_FAILED_TIP, true, true);
+    });
 }
 
 } // namespace

@@ -148,16 +148,20 @@ void BattleManager::AddWallArcherAttackSpeed(float value, float duration) {
     }
 }
 
-void BattleManager::ReduceHeroCd(float value) {
+std::vector<SoldierBase*> BattleManager::ReduceHeroCd(float value) {
     // The heroes standing on deployment positions are the ones whose bar is a cooldown bar: the position
     // makes it one when the battle starts.
+    std::vector<SoldierBase*> raised;
     engine::World* world = engine::World::Current();
     if (!world)
-        return;
+        return raised;
     for (SoldierBase* s : world->FindObjectsOfType<SoldierBase>())
         if (IDS::Hero(s->soldierData.heroId))
-            if (BloodStrand* bar = s->Bar(); bar && bar->isCD)
+            if (BloodStrand* bar = s->Bar(); bar && bar->isCD) {
                 bar->ReduceHp(-value);
+                raised.push_back(s);
+            }
+    return raised;
 }
 
 BattleManager* BattleManager::Current() {

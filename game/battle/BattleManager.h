@@ -87,8 +87,8 @@ public:
     void AddWallArcherAttack(float value, float duration);
     // Every wall archer shoots faster by the rate value for duration seconds, with its aura.
     void AddWallArcherAttackSpeed(float value, float duration);
-    // Every hero standing on a deployment position has its cooldown bar raised by value.
-    void ReduceHeroCd(float value);
+    // Every hero standing on a deployment position has its cooldown bar raised by value; gives those heroes.
+    std::vector<SoldierBase*> ReduceHeroCd(float value);
     // The wall archers of this battle's wall.
     std::vector<SoldierBase*> WallArchers() const;
 

@@ -55,18 +55,16 @@ float BuildingBase::radius() const {
     return SoldierBase::radius();
 }
 
-Vector3 BuildingBase::AttackPos(SoldierBase* hero) {
+Vector3 BuildingBase::AttackPos(SoldierBase* hero, const AttackView& view) {
     const engine::BoxCollider* box = _boxCollider.get();
     if (!box || !hero)
-        return SoldierBase::AttackPos(hero);
+        return SoldierBase::AttackPos(hero, view);
     Vector3 point = BuildingUtil::ClosestPos(hero->transform()->position(), box);
     point.y = center().y;
-    const int id = hero->soldierData.heroId;
-    if ((IDS::Hero(id) || IDS::WallArcher(id)) && UnitHooks::cameraForward) {
-        const Vector3 v = -UnitHooks::cameraForward().normalized();
-        const float height = UnitHooks::wallHeight ? UnitHooks::wallHeight() : 0.0f;
+    if (view.onWall && view.fromHook) {
+        const Vector3 v = view.back;
         if (std::fabs(v.y) > 1e-6f)
-            point = point + v * ((height - point.y) / v.y);
+            point = point + v * ((view.height - point.y) / v.y);
     }
     return point;
 }

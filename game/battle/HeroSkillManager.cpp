@@ -1,8 +1,10 @@
 #include "game/battle/HeroSkillManager.h"
 
+#include "engine/core/Transform.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/HeroSkillInfo.h"
 #include "game/battle/SoldierBase.h"
+#include "game/battle/UnitHooks.h"
 #include "game/data/HeroSkillModel.h"
 #include "game/data/Table.h"
 #include "game/player/AttributeData.h"
@@ -48,4 +50,9 @@ void HeroSkillManager::AddBattleBonus(SoldierBase& hero, AttributeType type) {
         bm->killCoinRate += skill->value;
     else if (type == AttributeType::BonusExp)
         bm->killExpRate += skill->value;
+}
+
+void HeroSkillManager::ShowCastEffect(const SoldierBase& hero, const char* effectName) {
+    if (UnitHooks::showEffect)
+        UnitHooks::showEffect(effectName, hero.transform()->position(), nullptr, 1);
 }

@@ -26,6 +26,9 @@ public:
     // Adds hero's skill value to the battle's attribute total of type (the kill bonuses of the passive
     // heroes); when the battle has already turned its totals into kill rates, the rate takes it too.
     static void AddBattleBonus(SoldierBase& hero, AttributeType type);
+    // The named effect at hero's feet, so a skill whose work lands elsewhere (or nowhere a player looks)
+    // still shows on the hero who cast it.
+    static void ShowCastEffect(const SoldierBase& hero, const char* effectName);
 
 private:
     friend class ClassSingleton<HeroSkillManager>;

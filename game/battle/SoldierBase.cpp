@@ -618,7 +618,30 @@ std::vector<SoldierBase*> SoldierBase::GetAllEnemy() {
     return out;
 }
 
-Vector3 SoldierBase::AttackPos(SoldierBase* hero) {
+SoldierBase::AttackView SoldierBase::ViewOf(const SoldierBase* hero) {
+    AttackView view;
+    if (!hero)
+        return view;
+    const int id = hero->soldierData.heroId;
+    view.onWall = IDS::Hero(id) || IDS::WallArcher(id);
+    view.fromHook = static_cast<bool>(UnitHooks::cameraForward);
+    if (!view.onWall)
+        return view;
+    Vector3 f;
+    if (view.fromHook) {
+        f = UnitHooks::cameraForward();
+    } else if (engine::Camera* cam = engine::Camera::main()) {
+        f = cam->transform()->forward();
+    } else {
+        return view;
+    }
+    view.hasDirection = true;
+    view.back = -f.normalized();
+    view.height = UnitHooks::wallHeight ? UnitHooks::wallHeight() : 0.0f;
+    return view;
+}
+
+Vector3 SoldierBase::AttackPos(SoldierBase* hero, const AttackView& view) {
     const Vector3 c = center();
     Vector3 point = c;
     if (hero) {
@@ -626,26 +649,20 @@ Vector3 SoldierBase::AttackPos(SoldierBase* hero) {
         d.y = 0;
         if (d.sqrMagnitude() > 1e-12f)
             point = c + d.normalized() * radius();
-        const int id = hero->soldierData.heroId;
-        // The camera is looked up only for the shooters on the wall: this runs for every pair of units.
-        const bool onWall = IDS::Hero(id) || IDS::WallArcher(id);
-        engine::Camera* cam = !onWall || UnitHooks::cameraForward ? nullptr : engine::Camera::main();
-        if (onWall && (UnitHooks::cameraForward || cam)) {
-            const Vector3 f =
-                UnitHooks::cameraForward ? UnitHooks::cameraForward() : cam->transform()->forward();
-            const Vector3 v = -f.normalized();
-            const float height = UnitHooks::wallHeight ? UnitHooks::wallHeight() : 0.0f;
+        if (view.onWall && view.hasDirection) {
+            const Vector3 v = view.back;
             if (std::fabs(v.y) > 1e-6f)
-                point = point + v * ((height - point.y) / v.y);
+                point = point + v * ((view.height - point.y) / v.y);
         }
     }
     return point;
 }
 
-float SoldierBase::Dis_Pow2(SoldierBase* heroBase, Vector3 source, Vector3 scale) {
+float SoldierBase::Dis_Pow2Seen(SoldierBase* heroBase, const AttackView& view, Vector3 source,
+                                Vector3 scale) {
     if (source == Vector3::zero())
         source = transform()->position();
-    Vector3 d = heroBase->AttackPos(this) - source;
+    Vector3 d = heroBase->AttackPos(this, view) - source;
     d.y = 0;
     if (scale == Vector3::zero())
         scale = Vector3::one();
@@ -673,10 +690,11 @@ SoldierBase* SoldierBase::FindTargetByDis(const std::vector<SoldierBase*>& list,
                                           const std::function<bool(SoldierBase*)>& filter) {
     SoldierBase* best = nullptr;
     float bestDis = std::numeric_limits<float>::max();
+    const AttackView view = ViewOf(this);
     for (SoldierBase* c : list) {
         if (!c || (filter && !filter(c)) || !CheckAttackAble(c->unitType))
             continue;
-        const float d = Dis_Pow2(c);
+        const float d = Dis_Pow2Seen(c, view);
         if (d < bestDis) {
             bestDis = d;
             best = c;
@@ -688,10 +706,11 @@ SoldierBase* SoldierBase::FindTargetByDis(const std::vector<SoldierBase*>& list,
 SoldierBase* SoldierBase::FindTargetByDisRandom(const std::vector<SoldierBase*>& list,
                                                 const std::function<bool(SoldierBase*)>& filter) {
     std::vector<std::pair<float, SoldierBase*>> kept;
+    const AttackView view = ViewOf(this);
     for (SoldierBase* c : list) {
         if (!c || (filter && !filter(c)) || !InRange(c))
             continue;
-        kept.emplace_back(Dis_Pow2(c, {}, Vector3(1, 1, 0.3f)), c);
+        kept.emplace_back(Dis_Pow2Seen(c, view, {}, Vector3(1, 1, 0.3f)), c);
     }
     if (kept.empty())
         return nullptr;
@@ -861,9 +880,15 @@ void SoldierBase::Towards(bool delay) {
             part->LookAt(look, Vector3::up());
         return;
     }
+    // Units ask every frame while they walk or look for a target; a turn already heading for this point
+    // goes on rather than starting over from where it has got to.
+    if (TowardsTween && look == towardsLook && towardsPart.get() == part && IsCoroutineRunning(TowardsTween))
+        return;
     if (TowardsTween)
         StopCoroutine(TowardsTween);
     TowardsTween = StartCoroutine(TurnTowards(engine::Ref<engine::Transform>(part), look));
+    towardsPart = part;
+    towardsLook = look;
 }
 
 // ----- Buffs -----

@@ -90,6 +90,9 @@ public:
     engine::Vector3 enemyPos{};
     // The running turn; stopped before a new turn starts.
     engine::RoutineHandle TowardsTween;
+    // What the running turn turns and where to, so a turn to the same point is not restarted every frame.
+    engine::Ref<engine::Transform> towardsPart;
+    engine::Vector3 towardsLook{};
     std::shared_ptr<::HeroSkillInfo> heroSkillInfo;
     // Damage record some kinds prepare for their skill.
     Damage skillDamage;
@@ -147,8 +150,19 @@ public:
     virtual void Attack(Damage damage);
     // The health taken, truncated toward zero; 0 when the hit is refused.
     virtual int AttackForTarget(SoldierBase* target, Damage damage, bool unCheckState);
+    // What an attack point needs of the attacker: heroes and wall archers aim along the camera at the
+    // wall's height. A search looks it up once for all its candidates (it was a camera lookup per pair).
+    struct AttackView {
+        bool onWall = false;
+        bool fromHook = false; // the camera direction came from UnitHooks::cameraForward
+        bool hasDirection = false;
+        engine::Vector3 back; // the camera's forward reversed, normalised
+        float height = 0;
+    };
+    static AttackView ViewOf(const SoldierBase* hero);
     // The point of this unit that attacker hero aims at.
-    virtual engine::Vector3 AttackPos(SoldierBase* hero);
+    engine::Vector3 AttackPos(SoldierBase* hero) { return AttackPos(hero, ViewOf(hero)); }
+    virtual engine::Vector3 AttackPos(SoldierBase* hero, const AttackView& view);
     virtual Damage CalculationDamage(Damage damage);
     // The health taken, truncated toward zero; 0 when the hit is refused or takes nothing.
     virtual int Injured(Damage damage);
@@ -187,7 +201,11 @@ public:
     bool OnEnemyAOEInjured(engine::Vector3 centre, float range, Damage damage);
     // Squared planar distance from source (this unit's position when zero) to heroBase's attack point, each
     // axis multiplied by scale ((1, 1, 1) when zero).
-    float Dis_Pow2(SoldierBase* heroBase, engine::Vector3 source = {}, engine::Vector3 scale = {});
+    float Dis_Pow2(SoldierBase* heroBase, engine::Vector3 source = {}, engine::Vector3 scale = {}) {
+        return Dis_Pow2Seen(heroBase, ViewOf(this), source, scale);
+    }
+    float Dis_Pow2Seen(SoldierBase* heroBase, const AttackView& view, engine::Vector3 source = {},
+                       engine::Vector3 scale = {});
     bool IsInFindRange(SoldierBase* heroBase, float findRange);
     // The nearest candidate that the filter keeps and this unit may attack; the earliest on equal distances.
     SoldierBase* FindTargetByDis(const std::vector<SoldierBase*>& list,

@@ -7,6 +7,7 @@
 #include "engine/template/TypeRegistry.h"
 #include "game/app/AppEvent.h"
 #include "game/app/Reg.h"
+#include "game/battle/HeroSkillBadge.h"
 #include "game/battle/SoldierBase.h"
 #include "game/battle/SoldierPosMagr.h"
 #include "game/battle/SoldierUtil.h"
@@ -143,9 +144,14 @@ void SoldierPosMono::StartBattle() {
             bar->Init(unit->MpCost(), unit->isEnemy, true);
             bar->ShowBloodProgress();
         }
+    // Under the position, not the hero: the hero turns to face its targets and the badge must not.
+    if (roleCategory == RoleCategory::Hero && !enemy && !badge)
+        badge = HeroSkillBadge::Create(*unit, transform());
 }
 
 void SoldierPosMono::GameOver(bool b) {
+    if (HeroSkillBadge* shown = badge.get())
+        shown->Hide();
     if (SoldierBase* unit = soldier.get())
         unit->GameOver(b);
 }

@@ -8,6 +8,7 @@
 #include "game/player/HeroData.h"
 #include "game/screens/AbsPlaceholder.h"
 
+class HeroSkillBadge;
 class SoldierBase;
 
 // One numbered deployment position along the wall: the unit the player placed here stands on it, enters
@@ -21,6 +22,8 @@ public:
     // The player record's entry of the standing unit.
     std::optional<HeroData> _data;
     bool startBattle = false;
+    // The standing hero's skill badge during the battle (none for passive skills and towers).
+    engine::Ref<HeroSkillBadge> badge;
     bool enemy = false;
     // The empty-position marker is shown (an open position looks tappable).
     bool placeholderShown = false;

@@ -148,10 +148,10 @@ void WallBuilding::GameOver(bool b) {
         a->GameOver(b);
 }
 
-Vector3 WallBuilding::AttackPos(SoldierBase* hero) {
+Vector3 WallBuilding::AttackPos(SoldierBase* hero, const AttackView& view) {
     const engine::BoxCollider* box = _boxCollider.get();
     if (!box || !hero)
-        return SoldierBase::AttackPos(hero);
+        return SoldierBase::AttackPos(hero, view);
     Vector3 point = BuildingUtil::ClosestPos(hero->transform()->position(), box);
     point.y = 0;
     return point;

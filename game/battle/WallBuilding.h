@@ -52,7 +52,8 @@ public:
     void StartBattle() override;
     void GameOver(bool b) override;
     // The attacker's x and z clamped into the footprint, on the ground.
-    engine::Vector3 AttackPos(SoldierBase* hero) override;
+    engine::Vector3 AttackPos(SoldierBase* hero, const AttackView& view) override;
+    using BuildingBase::AttackPos;
     // Half the box depth.
     float radius() const override;
 

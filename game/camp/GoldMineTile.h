@@ -29,7 +29,9 @@ public:
     std::shared_ptr<const Model> _model;
     // The workers now walking, oldest first.
     std::vector<engine::Ref<CitizenBase>> citizenBases;
-    const std::string key = "GoldMineLastTime";
+    // The preference holding when the mine last paid.
+    static constexpr const char* LastTimeKey = "GoldMineLastTime";
+    const std::string key = LastTimeKey;
 
     static constexpr float kWorkerInterval = 1;
     static constexpr float kDeliverPause = 0.7f;

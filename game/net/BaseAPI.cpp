@@ -1,55 +1,16 @@
 #include "game/net/BaseAPI.h"
 
-#include <nlohmann/json.hpp>
-
-#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "game/app/Reg.h"
+#include "game/net/ApiEnvelope.h"
 #include "game/net/HttpClient.h"
 #include "game/net/SimpleCache.h"
 #include "game/platform/ByteShiftCodec.h"
 #include "game/util/CorvelUtil.h"
-
-namespace {
-
-using nlohmann::json;
-
-// The envelope's "code" as an integer: absent or null is 0; a number or a decimal text is taken; anything
-// else cannot be read and counts as a parse failure.
-int ReadCode(const json& root) {
-    auto it = root.find("code");
-    if (it == root.end() || it->is_null())
-        return 0;
-    if (it->is_number_integer()) {
-        auto v = it->get<int64_t>();
-        if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
-            throw std::out_of_range("code out of range");
-        return static_cast<int>(v);
-    }
-    if (it->is_number_unsigned())
-        throw std::out_of_range("code out of range");
-    if (it->is_number_float()) {
-        double d = it->get<double>();
-        if (!(d > std::numeric_limits<int>::min() - 1.0 && d < std::numeric_limits<int>::max() + 1.0))
-            throw std::out_of_range("code out of range");
-        return static_cast<int>(d);
-    }
-    if (it->is_string())
-        return std::stoi(it->get<std::string>()); // throws on text that is not a number
-    throw std::invalid_argument("code is not a number");
-}
-
-std::string ReadText(const json& root, const char* member) {
-    auto it = root.find(member);
-    if (it == root.end() || it->is_null())
-        return {};
-    return it->is_string() ? it->get<std::string>() : it->dump();
-}
-
-} // namespace
 
 BaseAPI::BaseAPI(engine::GameObject* host) : host_(host), alive_(std::make_shared<BaseAPI*>(this)) {}
 
@@ -135,12 +96,11 @@ void BaseAPI::HandleSuccess(HttpClient& client) {
     try {
         text = IsEncrypted ? ByteShiftCodec::eud(data) : data;
         if (!text.empty()) {
-            json root = json::parse(text);
-            if (!root.is_object())
-                throw std::invalid_argument("response is not an object");
-            code = ReadCode(root);
-            if (code > 0)
-                msg = ReadText(root, "msg");
+            const std::optional<ApiEnvelope> envelope = ApiEnvelope::Parse(text);
+            if (!envelope)
+                throw std::invalid_argument("the answer is not an envelope");
+            code = envelope->code;
+            msg = envelope->msg;
         }
         parsed = true;
     } catch (const std::exception&) {

@@ -1,5 +1,7 @@
 #include "game/player/PlayerData.h"
 
+#include <cmath>
+
 #include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -31,8 +33,9 @@ int Int(const Json& j, const char* name, int fallback) {
     } else if (it->is_number_float()) {
         // A whole number written with a decimal point still names the same number.
         double d = it->get<double>();
-        if (d == static_cast<double>(static_cast<long long>(d)) && d >= std::numeric_limits<int>::min() &&
-            d <= std::numeric_limits<int>::max())
+        // The range first: converting a value past any integer's range is undefined.
+        if (d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max() &&
+            d == std::trunc(d))
             return static_cast<int>(d);
     }
     throw BadRecord(std::string("member ") + name + " is not a whole number");

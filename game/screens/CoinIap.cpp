@@ -1,9 +1,6 @@
 #include "game/screens/CoinIap.h"
 
 #include "engine/template/TypeRegistry.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "game/audio/SoundHelper.h"
 #include "game/player/CurrencyManager.h"
 #include "game/screens/ScreenUi.h"
@@ -17,34 +14,12 @@ const bool kRegistered = (engine::RegisterComponent<CoinIap>("CoinIap"), true);
 
 void CoinIap::Reflect(engine::TypeBuilder<CoinIap>& t) {
     (void)kRegistered;
-    t.Field("priceTxt", &CoinIap::priceTxt)
-        .Field("rewardTxt", &CoinIap::rewardTxt)
-        .Field("iconImg", &CoinIap::iconImg)
-        .Field("buyBtn", &CoinIap::buyBtn);
+    t.Base<ShopPackCard>();
 }
 
-void CoinIap::Awake() {
-    if (engine::Button* button = buyBtn.get()) {
-        engine::Ref<CoinIap> self(this);
-        button->onClick.Subscribe([self] {
-            if (self)
-                self->OnClick();
-        });
-    }
-}
-
-void CoinIap::SetData(const PayableUnit& pack) {
-    unit = pack;
-    if (engine::Text* reward = rewardTxt.get())
-        reward->SetText(Utils::FormatNumberWithComma(pack.Coins));
-    if (engine::Text* price = priceTxt.get())
-        price->SetText(Utils::FormatGeneral(pack.Price));
-    if (engine::Image* icon = iconImg.get())
-        if (SpriteManager* sprites = SpriteManager::Instance())
-            if (auto sprite = sprites->GetCoinIcon(pack.Coins)) {
-                icon->SetSprite(sprite->id());
-                icon->SetNativeSize();
-            }
+std::shared_ptr<engine::Sprite> CoinIap::PackIcon(int amount) const {
+    SpriteManager* sprites = SpriteManager::Instance();
+    return sprites ? sprites->GetCoinIcon(amount) : nullptr;
 }
 
 bool CoinIap::OnClick() {

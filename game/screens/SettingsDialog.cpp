@@ -15,11 +15,19 @@
 namespace {
 const bool kRegistered = (engine::RegisterComponent<SettingsDialog>("SettingsDialog"), true);
 
+// The "on" face carries its own label: it comes and goes whole, or its text would stay over "OFF".
+void ShowFace(engine::Toggle* toggle) {
+    if (engine::Graphic* face = toggle ? toggle->graphic() : nullptr)
+        face->gameObject()->SetActive(toggle->isOn());
+}
+
 void OnToggle(engine::Toggle* toggle, SettingsDialog* dialog, void (SettingsDialog::*action)(bool)) {
     if (!toggle)
         return;
     engine::Ref<SettingsDialog> self(dialog);
-    toggle->onValueChanged.Subscribe([self, action](bool on) {
+    engine::Ref<engine::Toggle> switchRef(toggle);
+    toggle->onValueChanged.Subscribe([self, switchRef, action](bool on) {
+        ShowFace(switchRef.get());
         if (self)
             (self.get()->*action)(on);
     });
@@ -73,6 +81,8 @@ void SettingsDialog::Show() {
         t->SetIsOnWithoutNotify(options.IsSoundEffectsOn());
     if (engine::Toggle* t = vibrateToggle.get())
         t->SetIsOnWithoutNotify(options.IsVibrateOn());
+    for (const auto& t : {musicToggle, soundToggle, vibrateToggle})
+        ShowFace(t.get());
     Dialog::Show();
 }
 

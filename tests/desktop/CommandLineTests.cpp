@@ -69,7 +69,7 @@ TEST_F(CommandLine, HeadlessRunOfTheStartUpExitsCleanly) {
 TEST_F(CommandLine, HelpListsEveryFlag) {
     auto r = RunGame("--help");
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* flag : {"--data-dir", "--headless", "--seconds", "--seed"})
+    for (const char* flag : {"--data-dir", "--headless", "--seconds", "--seed", "--dev"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
 }
 

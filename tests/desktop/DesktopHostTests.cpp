@@ -249,3 +249,35 @@ TEST_F(DesktopHostTest, InstallDesktopHostServesTheGameDataDirectory) {
     EXPECT_EQ(AnalyticsLines().size(), 2u);
     engine::Application::SetPersistentDataPath(savedPath);
 }
+
+// The advertising id the console's test-device list names: asked through the engine, made once, kept.
+TEST_F(DesktopHostTest, AdvertisingIdIsAGuidMadeOnceAndKeptAcrossRuns) {
+    Start();
+    std::string first;
+    ASSERT_TRUE(engine::Application::RequestAdvertisingIdentifierAsync(
+        [&](const std::string& id, bool, const std::string& error) {
+            first = id;
+            EXPECT_TRUE(error.empty());
+        }));
+    ASSERT_EQ(first.size(), 36u);
+    EXPECT_EQ(first[8], '-');
+    EXPECT_EQ(first[14], '4') << "a random GUID";
+    json state = json::parse(std::ifstream(dir / DesktopHost::STATE_FILE));
+    EXPECT_EQ(state.value("advertisingId", ""), first);
+
+    host.reset(); // a later run
+    EXPECT_FALSE(engine::Application::RequestAdvertisingIdentifierAsync([](auto&&...) {}))
+        << "no host, no advertising id";
+    Start();
+    std::string again;
+    engine::Application::RequestAdvertisingIdentifierAsync(
+        [&](const std::string& id, bool, const std::string&) { again = id; });
+    EXPECT_EQ(again, first);
+
+    // A hand-edited id that is no GUID is replaced rather than trusted.
+    host.reset();
+    Write(DesktopHost::STATE_FILE, R"({"advertisingId":"not a guid"})");
+    Start();
+    EXPECT_NE(host->AdvertisingId(), "not a guid");
+    EXPECT_EQ(host->AdvertisingId().size(), 36u);
+}

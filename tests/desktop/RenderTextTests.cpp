@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -108,6 +110,20 @@ TEST_F(RenderText, TheNamedFontIsUsedAndAnUnknownNameIsSaidOnceAndDrawnInTheGame
         << "drawn in the game's own font";
     renderer.LabelLines(Label("Castle", 300, 2000, true, "Comic Shanns"));
     EXPECT_EQ(logs.Count("Comic Shanns"), 1u);
+}
+
+// A script's pictures are drawn by a second renderer next to the window's: the one that goes first must leave
+// the other's fonts alone.
+TEST(RenderTextOwners, ARendererGoingAwayLeavesAnothersFontsWorking) {
+    OffscreenCanvas firstCanvas{200, 200}, secondCanvas{200, 200};
+    auto first = std::make_unique<Renderer>(firstCanvas.renderer());
+    Renderer second(secondCanvas.renderer());
+    const std::vector<std::string> expected{"Castle"};
+    EXPECT_EQ(first->LabelLines(Label("Castle", 300, 200, true)), expected);
+    EXPECT_EQ(second.LabelLines(Label("Castle", 300, 200, true)), expected);
+    first.reset();
+    EXPECT_EQ(second.LabelLines(Label("Castle", 300, 200, true, "DejaVu Serif")), expected)
+        << "a new font after the other renderer went";
 }
 
 } // namespace

@@ -11,6 +11,7 @@ void ApolloHero::InitData(const SoldierData& data, bool enemySide, bool isRefres
 
 void ApolloHero::ReleaseSkill(int index, float mpCost) {
     ShooterAnimHero::ReleaseSkill(index, mpCost);
+    HeroSkillManager::ShowCastEffect(*this, SKILL_EFFECT_NAME);
     if (BattleManager* bm = BattleManager::Current(); bm && HeroSkillInfo())
         bm->AddWallArcherAttackSpeed(HeroSkillInfo()->value, HeroSkillInfo()->subValue);
 }

@@ -15,6 +15,9 @@ void ElementalEnvoy::FindLogic() {
 
 void ElementalEnvoy::ReleaseSkill(int index, float mpCost) {
     if (BattleManager* bm = BattleManager::Current(); bm && HeroSkillInfo())
-        bm->ReduceHeroCd(HeroSkillInfo()->value);
+        for (SoldierBase* hero : bm->ReduceHeroCd(HeroSkillInfo()->value))
+            if (hero != this)
+                HeroSkillManager::ShowCastEffect(*hero, SKILL_EFFECT_NAME);
     AnimHeroBase::ReleaseSkill(index, mpCost);
+    HeroSkillManager::ShowCastEffect(*this, SKILL_EFFECT_NAME);
 }

@@ -15,6 +15,7 @@ void Machinist::FindLogic() {
 
 void Machinist::ReleaseSkill(int index, float mpCost) {
     AnimHeroBase::ReleaseSkill(index, mpCost);
+    HeroSkillManager::ShowCastEffect(*this, SKILL_EFFECT_NAME);
     if (BattleManager* bm = BattleManager::Current(); bm && HeroSkillInfo())
         bm->AddWallArcherAttack(HeroSkillInfo()->value, HeroSkillInfo()->subValue);
 }

@@ -24,6 +24,7 @@ void RobinHood::ReleaseSkill(int index, float mpCost) {
     SetState(ERoleState::Attacking);
     const float rate = HeroSkillInfo() ? HeroSkillInfo()->value : 0.0f;
     skillBuff_ = AddBuff<AttackBuff>([rate](AttackBuff* b) { b->SetValue(rate); });
+    HeroSkillManager::ShowCastEffect(*this, SKILL_EFFECT_NAME);
 }
 
 void RobinHood::Attack(Damage damage) {

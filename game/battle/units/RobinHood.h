@@ -8,6 +8,9 @@ class AttackBuff;
 // attack, after which his normal pace returns.
 class RobinHood : public ShooterAnimHero {
 public:
+    // The gust about the hero as the storm of arrows begins.
+    static constexpr const char* SKILL_EFFECT_NAME = "ArrowStormEffect";
+
     static constexpr int FAST_SHOOT_COUNT = 20;
     // Animation speed and seconds between shots during the storm.
     static constexpr float FAST_ANIM_SPEED = 4;

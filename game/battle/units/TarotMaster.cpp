@@ -11,6 +11,7 @@ void TarotMaster::InitData(const SoldierData& data, bool enemySide, bool isRefre
 
 void TarotMaster::ReleaseSkill(int index, float mpCost) {
     ShooterAnimHero::ReleaseSkill(index, mpCost);
+    HeroSkillManager::ShowCastEffect(*this, SKILL_EFFECT_NAME);
     if (BattleManager* bm = BattleManager::Current(); bm && HeroSkillInfo())
         bm->AddDefenceDeBuff(HeroSkillInfo()->value);
 }

@@ -19,6 +19,7 @@ void ThunderKing::FindLogic() {
 
 void ThunderKing::ReleaseSkill(int index, float mpCost) {
     AnimHeroBase::ReleaseSkill(index, mpCost);
+    HeroSkillManager::ShowCastEffect(*this, SKILL_EFFECT_NAME);
     SoldierData data(SUMMON_ID, 1);
     data.battleData.hp = SUMMON_HP;
     data.battleData.maxHp = SUMMON_HP;
@@ -35,6 +36,7 @@ void ThunderKing::ReleaseSkill(int index, float mpCost) {
         s->isTarget = true;
         s->OnlySetOneTarget = true;
         s->StartBattle();
+        HeroSkillManager::ShowCastEffect(*s, SUMMON_EFFECT_NAME);
         if (BloodStrand* bar = s->Bar()) {
             const auto* guard = dynamic_cast<ThunderKingSummon*>(s);
             bar->Init(guard ? guard->lifeTime : 0.0f, false, false);

@@ -12,6 +12,9 @@ public:
     // The base cast, then five storm guards in one row where sent units appear, on the player's side.
     void ReleaseSkill(int index, float mpCost) override;
 
+    // The storm over the king as he calls, and the smoke each guard appears in.
+    static constexpr const char* SKILL_EFFECT_NAME = "StormGuardEffect";
+    static constexpr const char* SUMMON_EFFECT_NAME = "AppearSmoke";
     static constexpr int SUMMON_ID = 50001;
     static constexpr int SUMMON_COUNT = 5;
     // The guards' health: no enemy ever wears it down (they cannot be hurt in any case).

@@ -139,3 +139,86 @@ TEST_F(RoutineTest, DeactivationStopsRoutinesButDisablingDoesNot) {
     EXPECT_EQ(ticks, 2);
     EXPECT_FALSE(host->StartCoroutine(Forever(ticks))) << "an inactive object cannot start a routine";
 }
+
+namespace {
+
+// Sets its flag when the routine frame holding it is destroyed.
+struct FrameGuard {
+    bool* destroyed;
+    ~FrameGuard() { *destroyed = true; }
+};
+
+Routine GuardedForever(int& ticks, bool& destroyed) {
+    FrameGuard guard{&destroyed};
+    for (;;) {
+        ++ticks;
+        co_await NextFrame{};
+    }
+}
+
+// Each resume stops the routine named by target (another one, or itself).
+Routine Stopper(RoutineScheduler& scheduler, RoutineHandle& target, int& ticks) {
+    for (;;) {
+        ++ticks;
+        scheduler.Stop(target);
+        co_await NextFrame{};
+    }
+}
+
+} // namespace
+
+TEST_F(RoutineTest, StopDestroysTheFrameAtOnceAndOnlyTheNamedRoutine) {
+    std::vector<int> ticks(200, 0);
+    std::vector<RoutineHandle> handles;
+    bool destroyed[200] = {};
+    for (int i = 0; i < 200; ++i)
+        handles.push_back(host->StartCoroutine(GuardedForever(ticks[i], destroyed[i])));
+    for (int i = 0; i < 200; i += 2)
+        host->StopCoroutine(handles[i]);
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(destroyed[i], i % 2 == 0) << i;
+        EXPECT_EQ(world.routines().IsRunning(handles[i]), i % 2 == 1) << i;
+    }
+    EXPECT_EQ(world.routines().Count(), 100u);
+    world.Step(World::kFixedStep);
+    world.Step(World::kFixedStep);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(ticks[i], i % 2 == 0 ? 1 : 3) << i;
+    // Stopping again, or a handle that never existed, changes nothing.
+    host->StopCoroutine(handles[0]);
+    host->StopCoroutine(RoutineHandle{999999});
+    EXPECT_EQ(world.routines().Count(), 100u);
+    world.routines().StopAll(); // before the counters above go
+}
+
+TEST_F(RoutineTest, RoutinesStoppedDuringThePhaseDoNotResumeInIt) {
+    int laterTicks = 0, earlierTicks = 0, stopperTicks = 0, selfTicks = 0;
+    bool laterDestroyed = false, earlierDestroyed = false;
+    RoutineHandle earlier = host->StartCoroutine(GuardedForever(earlierTicks, earlierDestroyed));
+    RoutineHandle target;
+    host->StartCoroutine(Stopper(world.routines(), target, stopperTicks));
+    RoutineHandle later = host->StartCoroutine(GuardedForever(laterTicks, laterDestroyed));
+    RoutineHandle self;
+    self = host->StartCoroutine(Stopper(world.routines(), self, selfTicks)); // stops itself when next resumed
+
+    // The next resume of the stopper stops the routine after it in the list before it runs.
+    target = later;
+    world.Step(World::kFixedStep);
+    EXPECT_EQ(laterTicks, 1);
+    EXPECT_TRUE(laterDestroyed);
+    EXPECT_EQ(earlierTicks, 2);
+    EXPECT_EQ(selfTicks, 2);
+    EXPECT_FALSE(world.routines().IsRunning(self));
+
+    // One that already ran this frame stops from the next one on.
+    target = earlier;
+    world.Step(World::kFixedStep);
+    EXPECT_EQ(earlierTicks, 3);
+    EXPECT_TRUE(earlierDestroyed);
+    world.Step(World::kFixedStep);
+    EXPECT_EQ(earlierTicks, 3);
+    EXPECT_EQ(stopperTicks, 4);
+    EXPECT_EQ(selfTicks, 2);
+    EXPECT_EQ(world.routines().Count(), 1u);
+    world.routines().StopAll(); // before the counters above go
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -272,4 +274,24 @@ TEST_F(WorldTest, SceneWhoseBuildingLoadsAnotherSceneSinglyStaysUnloaded) {
     EXPECT_EQ(world.activeScene()->name(), "Main");
     EXPECT_EQ(GameObject::Find("in-Start"), nullptr);
     EXPECT_NE(GameObject::Create("later")->scene(), nullptr);
+}
+
+// Worlds that end out of order (a test fixture's world outliving one made in the test body, or the other way
+// round) never leave "current" on a world that is gone.
+TEST(WorldCurrent, TheNewestLiveWorldIsCurrentWhateverOrderWorldsEndIn) {
+    World* before = World::Current();
+    auto older = std::make_unique<World>();
+    auto newer = std::make_unique<World>();
+    EXPECT_EQ(World::Current(), newer.get());
+    older.reset();
+    EXPECT_EQ(World::Current(), newer.get()) << "the current world stays when an older one ends";
+    newer.reset();
+    EXPECT_EQ(World::Current(), before) << "not the older world, which is gone";
+
+    auto first = std::make_unique<World>();
+    auto second = std::make_unique<World>();
+    second.reset();
+    EXPECT_EQ(World::Current(), first.get());
+    first.reset();
+    EXPECT_EQ(World::Current(), before);
 }

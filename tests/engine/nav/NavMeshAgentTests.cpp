@@ -289,34 +289,45 @@ TEST_F(NavTest, FollowingAMovingTargetKeepsUp) {
 }
 
 TEST_F(NavTest, HundredsOfAgentsReachTheirPlacesWithoutOverlapping) {
-    BuildField();
-    NavMesh::SetCrowdSettings(NavCrowdSettings::Cheap());
-    std::vector<NavMeshAgent*> agents;
-    std::vector<Vector3> goals;
-    // Two blocks of agents swap sides, crossing in the middle.
-    for (int i = 0; i < 240; ++i) {
-        int row = i / 20, col = i % 20;
-        bool left = row < 6;
-        float x = -8.5f + (row % 6) * 0.8f + (left ? 0 : 12.0f);
-        float z = -8.5f + col * 0.9f;
-        NavMeshAgent* a = Agent({x, 0, z});
-        a->SetRadius(0.3f);
-        agents.push_back(a);
-        goals.push_back({x + (left ? 12.0f : -12.0f), 0, z});
+    // The cheap preset, and the default one, which a crowd this big switches to walking without avoidance
+    // sampling: both must still get everyone through without overlaps.
+    const struct {
+        const char* name;
+        NavCrowdSettings settings;
+    } cases[] = {{"cheap", NavCrowdSettings::Cheap()}, {"default", NavCrowdSettings{}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World caseWorld;
+        BuildField();
+        NavMesh::SetCrowdSettings(c.settings);
+        std::vector<NavMeshAgent*> agents;
+        std::vector<Vector3> goals;
+        // Two blocks of agents swap sides, crossing in the middle.
+        for (int i = 0; i < 240; ++i) {
+            int row = i / 20, col = i % 20;
+            bool left = row < 6;
+            float x = -8.5f + (row % 6) * 0.8f + (left ? 0 : 12.0f);
+            float z = -8.5f + col * 0.9f;
+            NavMeshAgent* a = Agent({x, 0, z});
+            a->SetRadius(0.3f);
+            agents.push_back(a);
+            goals.push_back({x + (left ? 12.0f : -12.0f), 0, z});
+        }
+        caseWorld.Step(World::kFixedStep);
+        for (size_t i = 0; i < agents.size(); ++i)
+            ASSERT_TRUE(agents[i]->SetDestination(goals[i])) << i;
+        caseWorld.RunFor(25.0);
+        int near = 0;
+        for (size_t i = 0; i < agents.size(); ++i)
+            near += Flat(agents[i]->transform()->position(), goals[i]) < 1.0f;
+        EXPECT_GE(near, 228) << "nearly all reached their places";
+        int overlaps = 0;
+        for (size_t i = 0; i < agents.size(); ++i)
+            for (size_t j = i + 1; j < agents.size(); ++j)
+                overlaps +=
+                    Flat(agents[i]->transform()->position(), agents[j]->transform()->position()) < 0.5f;
+        EXPECT_EQ(overlaps, 0);
     }
-    world.Step(World::kFixedStep);
-    for (size_t i = 0; i < agents.size(); ++i)
-        ASSERT_TRUE(agents[i]->SetDestination(goals[i])) << i;
-    world.RunFor(25.0);
-    int near = 0;
-    for (size_t i = 0; i < agents.size(); ++i)
-        near += Flat(agents[i]->transform()->position(), goals[i]) < 1.0f;
-    EXPECT_GE(near, 228) << "nearly all reached their places";
-    int overlaps = 0;
-    for (size_t i = 0; i < agents.size(); ++i)
-        for (size_t j = i + 1; j < agents.size(); ++j)
-            overlaps += Flat(agents[i]->transform()->position(), agents[j]->transform()->position()) < 0.5f;
-    EXPECT_EQ(overlaps, 0);
 }
 
 TEST_F(NavTest, SurfaceBuildsFromItsGroundAndObstaclesAndRemovesItsMesh) {
@@ -335,4 +346,26 @@ TEST_F(NavTest, SurfaceBuildsFromItsGroundAndObstaclesAndRemovesItsMesh) {
     EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial) << "the wall splits the ground in two";
     surface->SetEnabled(false);
     EXPECT_FALSE(NavMesh::IsBuilt());
+}
+
+TEST_F(NavTest, IdleAgentsArePushedApartAndWalkAgainWhenSent) {
+    BuildField(0, {{{0, 0, 3}, {6, 1, 1}, {}}});
+    // Two agents placed inside each other, with nowhere to go: only collisions move them.
+    NavMeshAgent* a = Agent({-3, 0, -3}, "a");
+    NavMeshAgent* b = Agent({-2.8f, 0, -3}, "b");
+    // One that walks to a place and stands there.
+    NavMeshAgent* c = Agent({4, 0, -5}, "c");
+    world.Step(World::kFixedStep);
+    ASSERT_TRUE(c->SetDestination({4, 0, -2}));
+    WalkUntilArrived(c);
+    ASSERT_FALSE(c->hasPath());
+    const Vector3 standing = c->transform()->position();
+    world.RunFor(1.0);
+    EXPECT_EQ(c->transform()->position(), standing) << "an agent at its target keeps still";
+    EXPECT_GE(Flat(a->transform()->position(), b->transform()->position()), 0.9f);
+
+    // Sent on again, it walks round the obstacle with its full steering back.
+    ASSERT_TRUE(c->SetDestination({0, 0, 6}));
+    WalkUntilArrived(c);
+    EXPECT_LT(Flat(c->transform()->position(), {0, 0, 6}), 0.3f);
 }

@@ -3,10 +3,9 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/core/Application.h"
 #include "engine/template/Template.h"
+#include "tests/support/UniqueTempDir.h"
 
 namespace testing_content {
 
@@ -14,10 +13,7 @@ namespace testing_content {
 class ContentDir {
 public:
     ContentDir() : previous_(engine::Application::contentPath()) {
-        static int counter = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("cd-content-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(dir_);
+        dir_ = testsupport::MakeUniqueTempDir("cd-content-");
         engine::Application::SetContentPath(dir_.string());
         engine::Template::ClearCache();
     }

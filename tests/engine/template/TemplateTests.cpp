@@ -358,6 +358,8 @@ TEST_F(TemplateTest, MalformedTemplatesNameTheirPathAndFieldAndMakeNothing) {
          "contains itself"},
         {R"({"name": "X", "layer": 40})", "layer", "0 to 31"},
         {R"({"name": "X", )", "", "not valid JSON"},
+        // A number too large for any type is refused like a syntax error, never thrown out of the load.
+        {R"({"name": "X", "position": [1e999, 0, 0]})", "", "not valid JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -435,4 +437,7 @@ TEST_F(TemplateTest, DataAssetsFillRegisteredFields) {
     EXPECT_NE(error.find("Asset/Bad"), std::string::npos);
     EXPECT_NE(error.find("\"speed\""), std::string::npos);
     EXPECT_EQ(LoadDataAsset("Asset/None", untouched), DataAssetStatus::Missing);
+    content.Write("Asset/Huge", R"({"hp": 1e999})");
+    EXPECT_EQ(LoadDataAsset("Asset/Huge", untouched, &error), DataAssetStatus::Malformed);
+    EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
 }

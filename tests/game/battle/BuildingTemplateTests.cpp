@@ -17,6 +17,12 @@
 #include "game/battle/CityGate.h"
 #include "game/battle/ShooterAnimHero.h"
 #include "game/battle/ShooterBuilding.h"
+#include "game/battle/units/ApolloHero.h"
+#include "game/battle/units/ElementalEnvoy.h"
+#include "game/battle/units/Machinist.h"
+#include "game/battle/units/RobinHood.h"
+#include "game/battle/units/TarotMaster.h"
+#include "game/battle/units/ThunderKing.h"
 #include "game/data/EffectCacheAsset.h"
 #include "game/player/CPlayerPrefs.h"
 #include "game/player/PrefKeys.h"
@@ -100,11 +106,29 @@ TEST_F(ShippedTemplateTest, EveryProjectileFlies) {
 TEST_F(ShippedTemplateTest, EveryEffectNameTheBattleUsesIsAnEffect) {
     EffectCacheAsset* cache = EffectCacheAsset::Instance();
     ASSERT_NE(cache, nullptr);
-    for (const char* name :
-         {"Injured_KnifeLight_Effect", "deathEffect", "deathEnemyEffect", "IceEffect", "FearEffect",
-          "UpSpeedEffect", "UpAttackEffect", "AppearSmoke", "Catapult_attack", "BombExplosion", "ogre_attack",
-          "demon_attack", "ArchonSkillEffect", "MoonGodSkill", "ZeusSkill", "KillCoinEffect",
-          "ShieldEffect"}) {
+    for (const char* name : {"Injured_KnifeLight_Effect",
+                             "deathEffect",
+                             "deathEnemyEffect",
+                             "IceEffect",
+                             "FearEffect",
+                             "UpSpeedEffect",
+                             "UpAttackEffect",
+                             "AppearSmoke",
+                             "Catapult_attack",
+                             "BombExplosion",
+                             "ogre_attack",
+                             "demon_attack",
+                             "ArchonSkillEffect",
+                             "MoonGodSkill",
+                             "ZeusSkill",
+                             "KillCoinEffect",
+                             "ShieldEffect",
+                             ThunderKing::SKILL_EFFECT_NAME,
+                             TarotMaster::SKILL_EFFECT_NAME,
+                             ElementalEnvoy::SKILL_EFFECT_NAME,
+                             RobinHood::SKILL_EFFECT_NAME,
+                             ApolloHero::SKILL_EFFECT_NAME,
+                             Machinist::SKILL_EFFECT_NAME}) {
         engine::GameObject* go = cache->PopEffect(name);
         ASSERT_NE(go, nullptr) << name << ": " << engine::Template::LastError();
         EXPECT_NE(go->GetComponent<BaseEffect>(), nullptr) << name;

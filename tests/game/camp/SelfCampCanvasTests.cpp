@@ -55,6 +55,7 @@ protected:
         world_.reset();
         Core::Reg::IsWin = true;
         Core::Reg::IsInGuide = false;
+        Core::Reg::GuideUpgHero = 0;
         engine::Time::SetTimeScale(1);
         TempDataDir::TearDown();
     }

@@ -183,6 +183,21 @@ TEST_F(PlayerDataTest, ARecordSavedBeforeTheNewTowersGetsThemAppendedAndNothingE
     EXPECT_EQ(*mgr().playerData, expected) << "a second load adds nothing more";
 }
 
+// Whole numbers written with a decimal point read as themselves; anything else is no record, never undefined.
+TEST(PlayerDataJson, NumbersOutsideAWholeIntAreRefused) {
+    const struct {
+        const char* lv;
+        bool ok;
+    } cases[] = {{"2.0", true},   {"-2147483648.0", true}, {"2.5", false},
+                 {"1e34", false}, {"-1e300", false},       {"2147483648.0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lv);
+        const auto record =
+            PlayerData::FromJson(std::string(R"({"heroes":[{"heroId":1,"lv":)") + c.lv + "}]}");
+        EXPECT_EQ(record.has_value(), c.ok);
+    }
+}
+
 TEST_F(PlayerDataTest, UnreadableRecordIsMovedAsideAndNeverOverwritten) {
     const char* damaged[] = {
         R"({"buildings":[{"id":1,"buildingType":101,"lv":3,"po)", // cut off mid-write

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/AudioController.h"
@@ -40,6 +43,9 @@ TEST_F(SettingsDialogTest, EachSwitchIsStoredHeardAtOnceAndShownAgainAfterAResta
     EXPECT_FALSE(GameOptions::Instance().IsMusicOn());
     EXPECT_EQ(CPlayerPrefs::GetInt(GameOptions::MusicOptionKey, 1), 0);
     EXPECT_TRUE(audio->backgroundMusic->mute()) << "silent at once";
+    ASSERT_NE(dialog->musicToggle->graphic(), nullptr);
+    EXPECT_FALSE(dialog->musicToggle->graphic()->gameObject()->activeSelf())
+        << "the ON face goes whole, its label too, so it is not drawn over OFF";
 
     Click(dialog->soundToggle.get());
     EXPECT_FALSE(GameOptions::Instance().IsSoundEffectsOn());
@@ -65,11 +71,13 @@ TEST_F(SettingsDialogTest, EachSwitchIsStoredHeardAtOnceAndShownAgainAfterAResta
     EXPECT_FALSE(shown->musicToggle->isOn());
     EXPECT_FALSE(shown->soundToggle->isOn());
     EXPECT_FALSE(shown->vibrateToggle->isOn());
+    EXPECT_FALSE(shown->soundToggle->graphic()->gameObject()->activeSelf()) << "shown off when opened off";
 
     Click(shown->musicToggle.get());
     EXPECT_TRUE(GameOptions::Instance().IsMusicOn());
     EXPECT_FALSE(audio->backgroundMusic->mute());
     EXPECT_TRUE(audio->backgroundMusic->isPlaying());
+    EXPECT_TRUE(shown->musicToggle->graphic()->gameObject()->activeSelf());
 }
 
 TEST_F(SettingsDialogTest, ThePauseWindowOpensTheSettingsOverItself) {

@@ -230,6 +230,84 @@ TEST_F(HeroKindsTest, ApolloAndTheMachinistStrengthenTheWallArchersForTheSkillsT
     EXPECT_FLOAT_EQ(archers[0]->Atk(), 40);
 }
 
+// Skills whose work lands on the archers, the enemies, the other heroes' bars or the hero's own pace show
+// themselves on the hero who cast them, so a player always sees the cast.
+struct CastCase {
+    const char* label;
+    int id;
+    const char* effect;
+};
+
+class CastEffect : public HeroKindsTest, public ::testing::WithParamInterface<CastCase> {
+protected:
+    SoldierBase* MakeHero(int id) {
+        switch (id) {
+        case 30005:
+            return Hero<TarotMaster>({.id = id});
+        case 30006:
+            return Hero<ElementalEnvoy>({.id = id});
+        case 30008:
+            return Hero<RobinHood>({.id = id, .atkRange = 30});
+        case 30009:
+            return Hero<ApolloHero>({.id = id});
+        default:
+            return Hero<Machinist>({.id = id});
+        }
+    }
+};
+
+TEST_P(CastEffect, ACastShowsTheSkillsEffectWhereTheHeroStandsAndARefusedOneShowsNothing) {
+    const CastCase& c = GetParam();
+    BindSkills({SkillRow(c.id, 30, 0.2f, 5)});
+    SoldierBase* hero = MakeHero(c.id);
+    hero->transform()->SetPosition(Vector3(1.3f, 3, -38));
+    Place(hero);
+    Enemy({.pos = Vector3(0, 0, -20)});
+
+    // Too little mana: the tap is refused and nothing is shown.
+    mp = 10;
+    hero->CheckReleaseSkill(0);
+    EXPECT_EQ(Shown(c.effect), 0);
+
+    mp = 100;
+    hero->CheckReleaseSkill(0);
+    ASSERT_EQ(Shown(c.effect), 1);
+    for (const auto& s : shown)
+        if (s.name == c.effect) {
+            EXPECT_NEAR((s.position - Vector3(1.3f, 3, -38)).magnitude(), 0, 1e-4f);
+            EXPECT_EQ(s.parent, nullptr) << "an effect under the hero would turn with him";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heroes, CastEffect,
+                         ::testing::Values(CastCase{"DoomCard", 30005, TarotMaster::SKILL_EFFECT_NAME},
+                                           CastCase{"ElementalFlow", 30006,
+                                                    ElementalEnvoy::SKILL_EFFECT_NAME},
+                                           CastCase{"ArrowStorm", 30008, RobinHood::SKILL_EFFECT_NAME},
+                                           CastCase{"SunBlessing", 30009, ApolloHero::SKILL_EFFECT_NAME},
+                                           CastCase{"Overdrive", 30010, Machinist::SKILL_EFFECT_NAME}),
+                         [](const ::testing::TestParamInfo<CastCase>& info) { return info.param.label; });
+
+TEST_F(HeroKindsTest, ElementalFlowShowsOnEveryHeroWhoseCooldownItMovesAhead) {
+    BindSkills({SkillRow(30006, 40, 5), SkillRow(30002, 25, 1)});
+    auto* envoy = Hero<ElementalEnvoy>({.id = 30006, .pos = Vector3(0, 3, -38)});
+    auto* archon = Hero<ArchonHero>({.id = 30002, .pos = Vector3(-1.3f, 3, -38)});
+    Place(envoy);
+    Place(archon);
+    // A hero off the grid has a health bar, which the flow leaves alone.
+    Hero<Zeus>({.id = 30004, .pos = Vector3(5, 0, -30)})->StartBattle();
+    archon->Bar()->ReduceHp(25);
+    envoy->ReleaseSkill(0, envoy->MpCost());
+    std::vector<float> xs;
+    for (const auto& s : shown)
+        if (s.name == ElementalEnvoy::SKILL_EFFECT_NAME)
+            xs.push_back(s.position.x);
+    std::sort(xs.begin(), xs.end());
+    ASSERT_EQ(xs.size(), 2u);
+    EXPECT_NEAR(xs[0], -1.3f, 1e-4f);
+    EXPECT_NEAR(xs[1], 0, 1e-4f);
+}
+
 // ----- Robin Hood's arrow storm -----
 
 class ArrowStorm : public HeroKindsTest {
@@ -348,6 +426,13 @@ TEST_F(StormGuards, FiveGuardsInARowThatCannotBeHurtAndFadeTwelveSecondsAfterThe
         EXPECT_FALSE(g->Bar()->isCD);
         EXPECT_FLOAT_EQ(g->Bar()->totalHp, 12);
     }
+    // The storm over the king, and each guard stepping out of smoke where it stands.
+    ASSERT_EQ(Shown(ThunderKing::SKILL_EFFECT_NAME), 1);
+    EXPECT_EQ(Shown(ThunderKing::SUMMON_EFFECT_NAME), 5);
+    for (const auto& s : shown)
+        if (s.name == ThunderKing::SUMMON_EFFECT_NAME) {
+            EXPECT_NEAR(s.position.z, -10, 1e-4f);
+        }
     std::sort(xs.begin(), xs.end());
     const float expected[] = {-3.6f, -1.8f, 0, 1.8f, 3.6f};
     for (size_t i = 0; i < 5; ++i)
