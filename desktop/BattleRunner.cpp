@@ -20,6 +20,9 @@
 #include "engine/io/SaveQueue.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/template/Template.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "game/app/Boot.h"
 #include "game/app/DontDestroyLoader.h"
 #include "game/app/GameTimer.h"
@@ -36,6 +39,7 @@
 #include "game/player/LevelManager.h"
 #include "game/player/PlayerExpManager.h"
 #include "game/player/PrefKeys.h"
+#include "game/screens/DuriduriDragGuideDialog.h"
 #include "game/screens/GameEndDialog.h"
 #include "game/ui/Dialog.h"
 
@@ -113,6 +117,65 @@ public:
 private:
     std::string original_;
     std::string scratch_;
+};
+
+// The guide showing its hand, or none.
+DuriduriDragGuideDialog* ShowingGuide() {
+    for (const auto& d : Dialog::dialogs)
+        if (auto* guide = dynamic_cast<DuriduriDragGuideDialog*>(d.get()))
+            if (guide->isShowing && guide->hand)
+                return guide;
+    return nullptr;
+}
+
+// A finger that taps where a guide's hand points, through the same input a player's finger gives: the tap
+// reaches the hero (or the position) under the hand, which closes the guide.
+class GuideFinger {
+public:
+    // One step per frame; false when the guide stayed up after its tap was given, with the reason.
+    bool Step(std::string& error) {
+        if (pressed_) {
+            ReleaseAt(at_);
+            pressed_ = false;
+            return true;
+        }
+        DuriduriDragGuideDialog* guide = ShowingGuide();
+        if (!guide) {
+            taps_ = 0;
+            return true;
+        }
+        if (taps_ >= kTapsBeforeGivingUp) {
+            error = "the guide \"" + guide->dialogContext.msg +
+                    "\" stayed up after a tap where its hand points, so the battle is held for good";
+            return false;
+        }
+        // The hand's pivot is its fingertip.
+        engine::RectTransform* hand = guide->hand.get();
+        const auto corners = hand->GetWorldCorners();
+        const engine::Vector2 pivot = hand->pivot();
+        const engine::Vector3 tip = corners[0] + engine::Vector3((corners[2].x - corners[0].x) * pivot.x,
+                                                                 (corners[2].y - corners[0].y) * pivot.y, 0);
+        at_ = engine::RectTransformUtility::CanvasToScreenPoint(hand, tip);
+        engine::Input::FeedMousePosition(at_);
+        engine::Input::FeedMouseButton(0, true);
+        engine::Input::FeedTouchDown(0, at_);
+        pressed_ = true;
+        ++taps_;
+        return true;
+    }
+
+private:
+    static void ReleaseAt(engine::Vector2 p) {
+        engine::Input::FeedMousePosition(p);
+        engine::Input::FeedTouchUp(0, p);
+        engine::Input::FeedMouseButton(0, false);
+    }
+    // A guide shows its hand a frame before a tap can reach what it points at; more than a few taps that do
+    // not close it mean it never will.
+    static constexpr int kTapsBeforeGivingUp = 3;
+    engine::Vector2 at_{};
+    bool pressed_ = false;
+    int taps_ = 0;
 };
 
 } // namespace
@@ -247,6 +310,7 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
     const uint64_t firstFrame = engine::Time::frameCount();
     const double start = engine::Time::timeAsDouble();
     bool wallChecked = false;
+    GuideFinger finger;
     while (!result) {
         // Broken content is never played to a result.
         if (engine::ContentFault::Any())
@@ -268,6 +332,8 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
         if (world.quitRequested())
             return fail(engine::ContentFault::Any() ? engine::ContentFault::Message()
                                                     : "the battle was left before it ended");
+        if (std::string why; options.followGuides && !finger.Step(why))
+            return fail("level " + std::to_string(options.level) + ": " + why);
     }
     if (engine::ContentFault::Any())
         return fail(engine::ContentFault::Message());

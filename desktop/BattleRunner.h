@@ -18,6 +18,9 @@ struct BattleRunOptions {
     uint32_t seed = 1;
     // A battle that has not ended after this much game time is reported as stuck.
     double maxGameSeconds = 3600;
+    // A run without a player follows a guide that holds the battle as a first-time player does: it taps
+    // where the guide's hand points. A watched battle leaves that to the person watching.
+    bool followGuides = true;
     // Measuring hooks (benchmarks): when the run's world exists, and after every battle frame.
     std::function<void(engine::World&)> onWorldCreated;
     std::function<void(engine::World&)> afterFrame;

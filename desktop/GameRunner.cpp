@@ -71,6 +71,8 @@ int RunBattleWindow(BattleRunOptions battle, const Options& options) {
     }
     bool closed = false;
     std::optional<double> start;
+    // The person at the window follows the guides.
+    battle.followGuides = false;
     battle.afterFrame = [&](engine::World& world) {
         if (!start)
             start = engine::Time::timeAsDouble();

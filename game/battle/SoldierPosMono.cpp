@@ -13,6 +13,7 @@
 #include "game/battle/SoldierUtil.h"
 #include "game/data/IDS.h"
 #include "game/player/PlayerDataManager.h"
+#include "game/screens/DuriduriDragGuideDialog.h"
 #include "game/screens/HeroSelectDialog.h"
 #include "game/ui/BloodStrand.h"
 
@@ -119,7 +120,10 @@ void SoldierPosMono::Click3D() {
     SoldierBase* unit = soldier.get();
     if (!unit || roleCategory != RoleCategory::Hero)
         return;
-    if (Core::Reg::IsInGuide && unit->soldierData.heroId != kGuideHero)
+    // A guide lets through only the hero it points at (the first battle's guide points at whoever stands on
+    // position 1, which need not be the first hero once the player has rearranged the grid).
+    if (Core::Reg::IsInGuide && unit->soldierData.heroId != kGuideHero &&
+        !DuriduriDragGuideDialog::PointsAt(unit->gameObject()))
         return;
     unit->CheckReleaseSkill(0);
     Core::Reg::EventDispatcher().DispatchEvent(

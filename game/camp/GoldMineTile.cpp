@@ -11,6 +11,7 @@
 #include "game/app/Timer.h"
 #include "game/battle/AnimHeroAnim.h"
 #include "game/battle/GameEffectManager.h"
+#include "game/camp/BuildingInfo.h"
 #include "game/camp/CitizenBase.h"
 #include "game/data/Table.h"
 #include "game/player/CPlayerPrefs.h"
@@ -167,4 +168,7 @@ void GoldMineTile::OnUpgrade() {
     upgrading_ = true;
     Init(*held, IsEnemy(), false);
     upgrading_ = false;
+    // The sign names the new level.
+    for (BuildingInfo* info : GetComponentsInChildren<BuildingInfo>())
+        info->SetInfo();
 }

@@ -90,6 +90,17 @@ void PlayerDataManager::Sanitise(PlayerData& data) {
     }
 }
 
+void PlayerDataManager::AddMissingUnitKinds(PlayerData& data) {
+    PlayerData fresh;
+    fresh.SetDefaultData();
+    for (const HeroData& kind : fresh.heroes) {
+        const bool held = std::any_of(data.heroes.begin(), data.heroes.end(),
+                                      [&](const HeroData& h) { return h.heroId == kind.heroId; });
+        if (!held)
+            data.heroes.emplace_back(kind.heroId, 0, kind.unlock, -1);
+    }
+}
+
 std::string PlayerDataManager::FilePath() {
     return engine::Application::persistentDataPath() + "//" + FileName;
 }
@@ -178,6 +189,7 @@ void PlayerDataManager::LoadSavedData() {
     if (loaded->buildings.empty())
         loaded->SetDefaultData();
     Sanitise(*loaded);
+    AddMissingUnitKinds(*loaded);
     playerData = std::move(loaded);
 }
 

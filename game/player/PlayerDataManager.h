@@ -62,6 +62,9 @@ private:
     // Values no play can reach (negative levels, counts or places, a second entry of one id) are clamped
     // or dropped with a warning, so the rest of the game only meets what the tables allow.
     static void Sanitise(PlayerData& data);
+    // A record saved before the game had some unit kinds (new towers, new heroes) gets them appended, not
+    // owned and not placed, so they can be bought; nothing else in it changes.
+    static void AddMissingUnitKinds(PlayerData& data);
 
     int saveId = 0;
     // Changed since the last write.

@@ -58,10 +58,21 @@ DuriduriDragGuideDialog* DuriduriDragGuideDialog::ShowGuideAt(const engine::Tran
         Show(GameCamera::WorldToUiVector3(target), engine::Vector3::zero(), onClose, text);
     if (!guide)
         return nullptr;
+    guide->dialogContext.target = target->gameObject();
     Core::Reg::IsInGuide = true;
     if (CameraController::hasIns())
         CameraController::Instance()->SetEnableOperation(false);
     return guide;
+}
+
+bool DuriduriDragGuideDialog::PointsAt(const engine::GameObject* object) {
+    if (!object)
+        return false;
+    for (const auto& d : Dialog::dialogs)
+        if (auto* guide = dynamic_cast<DuriduriDragGuideDialog*>(d.get()))
+            if (guide->isShowing && guide->dialogContext.target.get() == object)
+                return true;
+    return false;
 }
 
 float DuriduriDragGuideDialog::RunningTimeScale() {

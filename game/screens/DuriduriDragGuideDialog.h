@@ -10,6 +10,7 @@
 
 namespace engine {
 template <typename C> class TypeBuilder;
+class GameObject;
 class RectTransform;
 class Transform;
 class Text;
@@ -26,6 +27,8 @@ public:
     engine::Vector3 endPos{};
     std::function<void()> closeAction;
     std::string msg;
+    // The object in the world the hand points at, when it points at one.
+    engine::Ref<engine::GameObject> target;
 };
 
 // The pointing hand that holds the game still and explains a gesture: tap a hero to cast, tap a position to
@@ -47,6 +50,9 @@ public:
     // The guide pointing at a unit or position in the world: while it is up the game is in a guide and the
     // camera cannot be moved. None when a guide is already up.
     static DuriduriDragGuideDialog* ShowGuideAt(const engine::Transform* target, const std::string& msg);
+
+    // Whether a guide is up that points at this object: the one thing a guide lets the player tap.
+    static bool PointsAt(const engine::GameObject* object);
 
     void OnDestroy() override;
     using Dialog::Show;

@@ -9,11 +9,18 @@
 #include "engine/ui/Button.h"
 #include "game/app/Reg.h"
 #include "game/app/Timer.h"
+#include "game/battle/SoldierBase.h"
+#include "game/battle/SoldierPosMagr.h"
+#include "game/battle/SoldierPosMono.h"
+#include "game/player/CPlayerPrefs.h"
 #include "game/player/LevelManager.h"
 #include "game/player/PlayerDataManager.h"
+#include "game/player/PrefKeys.h"
 #include "game/screens/AutoBattleConfirmDialog.h"
 #include "game/screens/BattleStartDialog.h"
+#include "game/screens/DuriduriDragGuideDialog.h"
 #include "game/screens/TipsDialog.h"
+#include "game/ui/Dialog.h"
 
 namespace {
 const bool kRegistered =
@@ -83,6 +90,25 @@ void EnemyAttackBattleCanvas::Start() {
         },
         this);
     disableAutoPending = true;
+    if (!CPlayerPrefs::GetBool(PrefKeys::ReleaseSkill, false)) {
+        CPlayerPrefs::SetBool(PrefKeys::ReleaseSkill, true);
+        CPlayerPrefs::Save();
+        Timer::Schedule(
+            SKILL_GUIDE_DELAY, [] { ShowSkillGuide(); }, this);
+    }
+}
+
+DuriduriDragGuideDialog* EnemyAttackBattleCanvas::ShowSkillGuide() {
+    if (Dialog::HasDialogShowing() || !SoldierPosMagr::hasIns())
+        return nullptr;
+    SoldierPosMagr* grid = SoldierPosMagr::Instance();
+    if (grid->monos.size() < 2)
+        return nullptr;
+    SoldierPosMono* mono = grid->GetMono(SKILL_GUIDE_POS);
+    SoldierBase* unit = mono ? mono->Soldier() : nullptr;
+    if (!unit)
+        return nullptr;
+    return DuriduriDragGuideDialog::ShowGuideAt(unit->transform(), SKILL_GUIDE_TEXT);
 }
 
 void EnemyAttackBattleCanvas::OnAutoBattleCLick() {

@@ -1,6 +1,6 @@
 // A scripted session through the real game writes the analytics of each screen it passes, in order: the
-// camp's battle button, the battle's result, the archer upgrade its guide points at back in the camp, and a
-// diamond and a coin pack bought in the shop.
+// camp's battle button, the hero tapped at the skill guide, the battle's result, the archer upgrade its guide
+// points at back in the camp, and a diamond and a coin pack bought in the shop.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -70,6 +70,8 @@ TEST_F(AnalyticsScript, BootBattleWinUpgradeAndShopWriteTheirEventsInOrder) {
     std::string err;
     const int code = Play("wait 1\n"
                           "tap startBtn\n"
+                          "wait-dialog DuriduriDragGuideDialog 15\n"
+                          "tap Pos1\n"
                           "wait-dialog GameEndDialog 120\n"
                           "wait-scene Scenes/Camp 10\n"
                           "wait 1\n"
@@ -91,6 +93,7 @@ TEST_F(AnalyticsScript, BootBattleWinUpgradeAndShopWriteTheirEventsInOrder) {
         "realtime level_enter def L0001:0001",
         "realtime home defend ",
         R"(named level_start {"info":"1@0@0","ext":"L0001_0001"})",
+        "realtime battle skill 30001",
         "realtime level_finish def L0001:0001",
         R"(named level_up {"info":"1@72@1","ext":"L0001_0001@72","level":"1"})",
         R"(named level_clear {"info":"1@72@1","ext":"L0001_0001@1"})",

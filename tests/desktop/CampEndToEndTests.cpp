@@ -39,6 +39,10 @@ wait 0.5
 expect-dialog CommonGuideDialog
 tap startBtn
 wait-scene EnemyAttack 5
+# the first battle's guide holds the game until the hero it points at is tapped
+wait-dialog DuriduriDragGuideDialog 15
+expect-text DuriduriDragGuideDialog/Frame/MsgBg/Msg "Tap the hero to use skill"
+tap Pos1
 wait-dialog GameEndDialog 120
 wait-scene Camp 10
 wait 1
@@ -86,6 +90,8 @@ wait-scene Camp 5
 expect-text levelTxt "Level 90"
 tap startBtn
 wait-scene EnemyAttack 5
+wait-dialog DuriduriDragGuideDialog 15
+tap Pos1
 wait-dialog GameEndDialog 600
 wait-scene Camp 10
 expect-text levelTxt "Level 90"

@@ -10,7 +10,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/core/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/player/CPlayerPrefs.h"
 #include "game/player/PlayerData.h"
+#include "game/player/PrefKeys.h"
 #include "support/GameProcess.h"
 
 using testsupport::GameDataDir;
@@ -44,6 +48,15 @@ TEST(HeroSkillRender, SunBlessingLightsUpApolloAndHisBadgeShowsTheCostBeforeTheT
     record.SetDefaultData();
     std::filesystem::create_directories(data.path());
     std::ofstream(data.path() / "PlayerData.json") << record.ToJson();
+    // The first battle's skill guide (which holds the game for the hero on position 1) was seen before.
+    {
+        const std::string was = engine::Application::persistentDataPath();
+        engine::Application::SetPersistentDataPath(data.str());
+        CPlayerPrefs::SetBool(PrefKeys::ReleaseSkill, true);
+        CPlayerPrefs::Save();
+        engine::PlayerPrefs::Close();
+        engine::Application::SetPersistentDataPath(was);
+    }
     const std::string before = (data.path() / "before.png").string();
     const std::string after = (data.path() / "after.png").string();
     auto run = RunScript(data, "wait-scene Camp 5\nwait 0.5\ntap startBtn\nwait-scene EnemyAttack 5\nwait 9\n"

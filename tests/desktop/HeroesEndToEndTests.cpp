@@ -1,5 +1,6 @@
 // Heroes, talents and the deployment grid through the real game: a script buys a hero from a tapped position,
-// drags it to another position, raises a talent and wins a battle with it standing there.
+// drags it to another position, raises a talent and wins a battle with it standing there, tapping it when the
+// first battle's skill guide points at it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,6 +71,14 @@ tap TalentsListDialog/Frame/CloseButton
 wait 0.6
 tap startBtn
 wait-scene EnemyAttack 5
+# the skill guide points at whoever stands on position 1, the goddess now, and lets her be tapped
+wait-dialog DuriduriDragGuideDialog 15
+expect-text DuriduriDragGuideDialog/Frame/MsgBg/Msg "Tap the hero to use skill"
+# another hero is held back while the guide is up
+tap Pos3
+wait 0.3
+expect-dialog DuriduriDragGuideDialog
+tap Pos1
 wait-dialog GameEndDialog 120
 wait-scene Camp 10
 wait 1

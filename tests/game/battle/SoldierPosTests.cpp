@@ -5,6 +5,9 @@
 #include "game/app/Reg.h"
 #include "game/battle/SoldierPosMagr.h"
 #include "game/battle/SoldierPosMono.h"
+#include "game/screens/DuriduriDragGuideDialog.h"
+#include "game/screens/EnemyAttackBattleCanvas.h"
+#include "game/screens/TipsDialog.h"
 #include "tests/game/battle/fixtures/BattleFixture.h"
 
 namespace battle_test {
@@ -117,6 +120,87 @@ TEST_F(SoldierPosTest, ATapCastsOnlyDuringTheBattleAndInAGuideOnlyForTheFirstHer
     Core::Reg::EventDispatcher().RemoveEventListener(Core::Events::AppEventType::CLICK_HERO, listener);
     engine::Host::UnregisterClass(analytics);
     Core::Reg::PlatformAPI().Initialize();
+}
+
+// The first battle's skill guide points at whoever stands on position 1: here not the first hero, whom a
+// guide always lets through, so only the unit the hand points at can be cast and end the hold.
+TEST_F(SoldierPosTest, TheFirstBattlesSkillGuideHoldsTheGameUntilTheHeroItPointsAtIsTapped) {
+    CPlayerPrefs::DeleteKey(PrefKeys::ReleaseSkill);
+    SetWallLevel(3);
+    UnplaceHeroes();
+    LoadBattle({Wave(1, {20001, "FixtureDot"}, 60), Wave(1, {20001, "FixtureDot"})});
+    SoldierPosMono* one = SoldierPosMagr::Instance()->GetMono(1);
+    SoldierPosMono* two = SoldierPosMagr::Instance()->GetMono(2);
+    one->soldier =
+        SoldierUtil::CreateSoldier({}, one->heroContainer.get(), Kind({30003, "FixtureDot"}), false);
+    two->soldier =
+        SoldierUtil::CreateSoldier({}, two->heroContainer.get(), Kind({30009, "FixtureDot"}), false);
+    int taps = 0;
+    auto listener = Core::Events::EventListener([&](Core::Events::AppEvent&) { ++taps; });
+    Core::Reg::EventDispatcher().AddEventListener(Core::Events::AppEventType::CLICK_HERO, listener);
+
+    ASSERT_TRUE(RunUntil([&] { return battle->startBattle; }, 2));
+    EXPECT_TRUE(CPlayerPrefs::GetBool(PrefKeys::ReleaseSkill, false)) << "marked seen as the battle starts";
+    const double start = engine::Time::timeAsDouble();
+    ASSERT_TRUE(RunUntil([] { return Dialog::CheckDialogShowing("DuriduriDragGuideDialog"); }, 10));
+    EXPECT_NEAR(engine::Time::timeAsDouble() - start, EnemyAttackBattleCanvas::SKILL_GUIDE_DELAY, 0.1);
+    EXPECT_TRUE(DuriduriDragGuideDialog::PointsAt(one->Soldier()->gameObject()));
+    EXPECT_TRUE(Core::Reg::IsInGuide);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+
+    two->Click3D();
+    Frames(2);
+    EXPECT_EQ(taps, 0) << "a hero the guide does not point at is held back";
+    EXPECT_TRUE(Dialog::CheckDialogShowing("DuriduriDragGuideDialog"));
+
+    one->Click3D();
+    Frames(2);
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(Dialog::CheckDialogShowing("DuriduriDragGuideDialog"));
+    EXPECT_FALSE(Core::Reg::IsInGuide);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    Core::Reg::EventDispatcher().RemoveEventListener(Core::Events::AppEventType::CLICK_HERO, listener);
+}
+
+TEST_F(SoldierPosTest, TheSkillGuideIsSeenOnceAndWaitsForNoDialogNorAnEmptyFirstPosition) {
+    struct Case {
+        const char* name;
+        bool seen;      // the mark was set by an earlier battle
+        bool heroOnOne; // a unit stands on position 1
+        bool dialogUp;  // a dialog is open when the guide is due
+        bool shown;
+    };
+    const Case cases[] = {
+        {"first battle", false, true, false, true},
+        {"seen before", true, true, false, false},
+        {"nobody on position 1", false, false, false, false},
+        {"a dialog is up", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog::ClearAllDialogs();
+        engine::Time::SetTimeScale(1);
+        if (root)
+            world_->DestroyImmediate(root);
+        if (c.seen)
+            CPlayerPrefs::SetBool(PrefKeys::ReleaseSkill, true);
+        else
+            CPlayerPrefs::DeleteKey(PrefKeys::ReleaseSkill);
+        UnplaceHeroes();
+        LoadBattle({Wave(1, {20001, "FixtureDot"}, 60), Wave(1, {20001, "FixtureDot"})});
+        SoldierPosMono* one = SoldierPosMagr::Instance()->GetMono(1);
+        if (c.heroOnOne)
+            one->soldier =
+                SoldierUtil::CreateSoldier({}, one->heroContainer.get(), Kind({30002, "FixtureDot"}), false);
+        ASSERT_TRUE(RunUntil([&] { return battle->startBattle; }, 2));
+        // Frames, not game time: a guide that shows stops the clock.
+        Frames(static_cast<int>((EnemyAttackBattleCanvas::SKILL_GUIDE_DELAY - 0.5f) * 60));
+        if (c.dialogUp)
+            TipsDialog::ShowDialog("Coins not enough", true, false);
+        Frames(60);
+        EXPECT_EQ(Dialog::CheckDialogShowing("DuriduriDragGuideDialog"), c.shown);
+        EXPECT_TRUE(CPlayerPrefs::GetBool(PrefKeys::ReleaseSkill, false));
+    }
 }
 
 TEST_F(SoldierPosTest, TheStandingUnitsHearTheResult) {

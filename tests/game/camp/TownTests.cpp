@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -10,11 +11,14 @@
 #include "engine/template/Instantiate.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Text.h"
+#include "game/camp/BuildingInfo.h"
 #include "game/camp/BuildingPosMono.h"
 #include "game/camp/CitizenBase.h"
 #include "game/camp/GoldMineTile.h"
 #include "game/camp/SelfBuildingCtrl.h"
 #include "game/camp/TileBase.h"
+#include "game/data/SoldierModel.h"
+#include "game/data/Table.h"
 #include "game/player/CPlayerPrefs.h"
 #include "game/player/CurrencyManager.h"
 #include "game/player/PrefKeys.h"
@@ -168,6 +172,67 @@ TEST_F(TownTest, TheSameBuildingAgainKeepsItsTileAndAnotherReplacesIt) {
     Run(0.02);
     EXPECT_EQ(p->tile.get(), nullptr);
     EXPECT_TRUE(p->buildPoint->activeSelf());
+}
+
+// Every building's sign tells of its own kind: its icon, its description from the unit table and the level
+// the player has of it; the gold mine's follows an upgrade.
+TEST_F(TownTest, EachBuildingsSignShowsItsIconDescriptionAndTheLevelHeld) {
+    const BuildingType kinds[] = {BuildingType::Repairer,
+                                  BuildingType::TownHall,
+                                  BuildingType::MysteriousCrystal_Blue,
+                                  BuildingType::Guardhouse_Archer,
+                                  BuildingType::Guardhouse_Infantry,
+                                  BuildingType::MysteriousCrystal_Yellow,
+                                  BuildingType::Market};
+    Building(BuildingType::GoldMine).lv = 3;
+    LoadTown();
+    auto units = Tessel::Table::Table<SoldierModel>::Ins();
+    auto signOf = [](TileBase* tile) {
+        auto infos = tile ? tile->GetComponentsInChildren<BuildingInfo>() : std::vector<BuildingInfo*>{};
+        return infos.size() == 1 ? infos.front() : nullptr;
+    };
+    for (BuildingType kind : kinds) {
+        SCOPED_TRACE(CsvHandle::EnumName(kind));
+        const int type = static_cast<int>(kind);
+        TileData& b = Building(kind);
+        b.lv = 1;
+        b.pos = 101;
+        Point(101)->CreateSelfBuilding(b);
+        Run(0.05);
+        BuildingInfo* sign = signOf(Point(101)->tile.get());
+        ASSERT_NE(sign, nullptr);
+        EXPECT_EQ(sign->buildingType, type);
+        EXPECT_EQ(sign->icon->sprite(), "icons/building/" + std::to_string(type));
+        EXPECT_EQ(sign->levelText->text(), "Lv.1");
+        std::string desc = sign->desc->text();
+        std::replace(desc.begin(), desc.end(), '\n', ' ');
+        EXPECT_EQ(desc, units->GetModel(type)->des) << "the lines hold the whole description";
+        b.pos = -1;
+        Point(101)->CreateSelfBuilding(std::nullopt);
+        Run(0.02);
+    }
+    BuildingInfo* mineSign = signOf(Mine());
+    ASSERT_NE(mineSign, nullptr);
+    EXPECT_EQ(mineSign->levelText->text(), "Lv.3");
+    Building(BuildingType::GoldMine).lv = 4;
+    Mine()->OnUpgrade();
+    EXPECT_EQ(mineSign->levelText->text(), "Lv.4");
+}
+
+TEST(BuildingInfoWrap, LinesBreakAtSpacesWithinTheLength) {
+    struct Case {
+        const char* text;
+        int length;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"Traders buy the loot: kill coins +10%.", 17, "Traders buy the\nloot: kill coins\n+10%."},
+        {"Traders buy the loot", 0, "Traders buy the loot"},
+        {"Unbreakableword here", 5, "Unbreakableword\nhere"},
+        {"", 17, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildingInfo::Wrap(c.text, c.length), c.lines) << c.text;
 }
 
 TEST_F(TownTest, TownAttributesAddEachTileOnce) {

@@ -111,7 +111,7 @@ TEST_F(PlayerDataTest, LoadRules) {
     struct Case {
         const char* name;
         std::string text;
-        std::vector<int> heroIds; // expected heroes, in order (the defaults are 23 entries)
+        std::vector<int> heroIds; // expected heroes, in order (the defaults are 25 entries)
         size_t buildings;
     };
     std::vector<int> defaultIds;
@@ -129,10 +129,9 @@ TEST_F(PlayerDataTest, LoadRules) {
         {"no buildings: defaults appended",
          R"({"buildings":[],"heroes":[{"heroId":77,"lv":3,"unlock":false,"pos":4},{"heroId":30001,"lv":9}]})",
          appended, 8},
-        {"buildings kept, members it lacks stay empty",
+        {"buildings kept, the other lists it lacks stay empty, every unit kind is added",
          R"({"buildings":[{"id":9,"buildingType":103,"lv":2,"pos":1,"canSwap":true}],"extra":[1]})",
-         {},
-         1},
+         defaultIds, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +153,34 @@ TEST_F(PlayerDataTest, LoadRules) {
     EXPECT_EQ(mgr().playerData->heroes[0], HeroData(77, 3, false, 4));
     EXPECT_EQ(mgr().playerData->heroes[1], HeroData(30001, 9, false, -1));
     EXPECT_EQ(mgr().playerData->soldiers, Defaults().soldiers);
+    // Unit kinds added to a record that lacked them are neither owned nor placed.
+    WriteFile(File(), cases[3].text);
+    mgr().LoadSavedData();
+    for (const auto& h : mgr().playerData->heroes)
+        EXPECT_EQ(h, HeroData(h.heroId, 0, true, -1));
+    EXPECT_TRUE(mgr().playerData->soldiers.empty());
+}
+
+TEST_F(PlayerDataTest, ARecordSavedBeforeTheNewTowersGetsThemAppendedAndNothingElseChanges) {
+    // A player's record from before the archer tower and the catapult: progress made, the towers absent.
+    PlayerData older = Defaults();
+    std::erase_if(older.heroes, [](const HeroData& h) { return h.heroId == 10007 || h.heroId == 10008; });
+    older.heroes[0].lv = 12;
+    older.heroes[4] = HeroData(10001, 3, true, 6);
+    older.buildings[4].lv = 1;
+    older.buildings[4].pos = 102;
+    const std::string text = older.ToJson();
+    WriteFile(File(), text);
+
+    mgr().LoadSavedData();
+    PlayerData expected = older;
+    expected.heroes.emplace_back(10007, 0, true, -1);
+    expected.heroes.emplace_back(10008, 0, true, -1);
+    EXPECT_EQ(*mgr().playerData, expected);
+    EXPECT_EQ(ReadFile(File()), text) << "loading never writes";
+    ASSERT_TRUE(mgr().SavePlayerData());
+    mgr().LoadSavedData();
+    EXPECT_EQ(*mgr().playerData, expected) << "a second load adds nothing more";
 }
 
 // Whole numbers written with a decimal point read as themselves; anything else is no record, never undefined.

@@ -67,7 +67,8 @@ TEST_F(RecordRangeTest, ThePlayerRecordKeepsOneEntryPerIdAndNoNegativeValues) {
     EXPECT_EQ(d.buildings[0].id, 1);
     EXPECT_EQ(d.buildings[0].lv, 0);
     EXPECT_EQ(d.buildings[0].pos, -1);
-    ASSERT_EQ(d.heroes.size(), 2u);
+    // The two entries kept, then the 23 unit kinds of a new player's record that this one lacks.
+    ASSERT_EQ(d.heroes.size(), 25u);
     EXPECT_EQ(d.heroes[0].lv, 2) << "the first entry of an id is the one kept";
     EXPECT_EQ(d.heroes[1].lv, 0);
     EXPECT_EQ(d.soldiers[0].count, 0);
