@@ -158,6 +158,16 @@ std::vector<engine::DataDirectory::File> DataFiles() {
 }
 
 int Run(const Options& options) {
+    // Designers try changed content without rebuilding: the game, and the simulator's runs with it, read their
+    // tables and templates from there.
+    if (const char* content = std::getenv("CASTLE_CONTENT_DIR"); content && *content) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(content, ec)) {
+            std::cerr << "castle-defence: CASTLE_CONTENT_DIR " << content << " is not a folder\n";
+            return 1;
+        }
+        engine::Application::SetContentPath(content);
+    }
     // The simulator makes a fresh data directory per run under its --out folder.
     if (options.simulate)
         return RunSim(options.sim);
@@ -188,15 +198,6 @@ int Run(const Options& options) {
     engine::Application::SetPersistentDataPath(dataDir);
     if (options.dev)
         engine::Settings::OverrideTestMode(true);
-    // Designers try changed content without rebuilding: the game reads its tables and templates from there.
-    if (const char* content = std::getenv("CASTLE_CONTENT_DIR"); content && *content) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(content, ec)) {
-            std::cerr << "castle-defence: CASTLE_CONTENT_DIR " << content << " is not a folder\n";
-            return 1;
-        }
-        engine::Application::SetContentPath(content);
-    }
     // Broken content stops the run at once; the runners then say which file and why.
     engine::ContentFault::Clear();
     engine::ContentFault::SetHandler([] {

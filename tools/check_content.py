@@ -163,7 +163,7 @@ MODELS = {
     "CSV/SoldierModel": dict(columns=[
         ("id", "int"), ("name", "str"), ("prefab", "str"), ("des", "str"), ("preferTarget", "str"),
         ("attackType", "str"), ("atkRange", "float"), ("atkSpeed", "float"), ("runSpeed", "float"),
-        ("skillId", "int")], key=lambda r: r["id"]),
+        ("skillId", "int"), ("defense", "float")], key=lambda r: r["id"]),
     "CSV/SoldierAttCalModel": dict(columns=[
         ("id", "int"), ("maxLevel", "int"), ("initHp", "float"), ("initAtk", "float"), ("initExp", "float"),
         ("initCoin", "float"), ("hpAdd", "float"), ("atkAdd", "float"), ("expAdd", "float"), ("coinAdd", "float"),
@@ -438,6 +438,9 @@ def check(content, report):
             report.error(r["_line"], "skillId %d has no HeroSkillModel row" % r["skillId"])
         if not r["name"] or not r["prefab"]:
             report.error(r["_line"], "unit %d needs a name and a prefab" % uid)
+        if r.get("defense", 0) < 0:
+            # Below 0 a hit grows; at -1 and under it heals or divides by zero.
+            report.error(r["_line"], "unit %d has negative defense %s" % (uid, r["defense"]))
         if uid >= 10000 and uid not in BUILDING_IDS and r["atkSpeed"] <= 0:
             report.error(r["_line"], "unit %d attacks with atkSpeed %s" % (uid, r["atkSpeed"]))
     for uid in SKILLED:

@@ -132,33 +132,83 @@ class Table:
 
 ENEMY_HP_GROWTH = 0.12      # hit points added per level, as a share of level 1
 ENEMY_ATK_GROWTH = 0.08
-ENEMY_REWARD_GROWTH = 0.12  # coins and experience grow with hit points
+ENEMY_REWARD_GROWTH = 0.12  # coins and experience grow with the plain hit points
+# Toughness: a further factor on the hit points (and the level budget) of enemies
+# of a unit level that pays no more coins or experience. It is what lets the waves
+# outgrow the player's purchases: the budget keeps the number of bodies a level
+# sends, the rewards keep the economy where it was, and the hit points per coin
+# rise. It climbs quickly over the first unit levels (the player's purchases
+# are cheap there and outrun the plain budget) and then slowly:
+# 1 + TOUGH_EARLY (1 - exp(-(L - 1) / TOUGH_SPAN)) + TOUGH_LATE (L - 1).
+TOUGH_EARLY = 1.8
+TOUGH_SPAN = 6.0
+TOUGH_LATE = 0.012
+# The enemies' attack gets a factor too, so the ones that reach the wall late in
+# the game still hurt it against its larger hit points: 1 + FIERCE_RATE (L - 1).
+FIERCE_RATE = 0.1
 ENEMY_MAX_LEVEL = 100       # explicit rows 1..100; the owned soldier kinds stop there too
 COINS_PER_HP = 1.0 / 8.0    # a kill pays about one coin per 8 hit points
 EXP_PER_HP = 1.0 / 30.0
 
 SOLDIERS = [
     # id, name, prefab, description, preferTarget, attackType, range, atkSpeed, runSpeed, hp, atk, intro, weight, cap
-    (20001, "Footman", "Infantry", "Shield and short sword; the backbone of every army.", "Nearest", "Melee", 1.2, 1.2, 2.0, 60, 8, 1, 3.0, 1.0),
-    (20009, "Bowman", "Archer", "Shoots from a few steps away; weak up close.", "Nearest", "Ranged", 6.0, 1.5, 2.0, 40, 7, 3, 2.5, 0.5),
-    (20002, "Iron Guard", "IronGuard", "Heavy plate soaks up arrows while the line moves up.", "Nearest", "Melee", 1.2, 1.4, 1.5, 160, 10, 6, 2.0, 1.0),
-    (20004, "Ninja", "Ninja", "Quick blades; reaches the wall before you notice.", "Nearest", "Melee", 1.2, 0.8, 3.2, 70, 12, 9, 2.0, 0.6),
+    (20001, "Footman", "Infantry", "Shield and short sword; the backbone of every army.", "Nearest", "Melee", 1.2, 1.2, 2.0, 60, 10, 1, 3.0, 1.0),
+    (20009, "Bowman", "Archer", "Shoots from a few steps away; weak up close.", "Nearest", "Ranged", 6.0, 1.5, 2.0, 40, 8, 3, 2.5, 0.5),
+    (20002, "Iron Guard", "IronGuard", "Heavy plate soaks up arrows while the line moves up.", "Nearest", "Melee", 1.2, 1.4, 1.5, 160, 7, 6, 2.0, 1.0),
+    (20004, "Ninja", "Ninja", "Quick blades; reaches the wall before you notice.", "Nearest", "Melee", 1.2, 0.8, 3.2, 70, 9, 9, 2.0, 0.6),
     (20011, "Bomb Goblin", "BombGoblin", "Runs at the wall and blows up on the first hit.", "Wall", "Suicide", 1.0, 1.0, 2.8, 50, 60, 13, 1.5, 0.25),
-    (20003, "Catapult", "Catapult", "Lobs stones at the wall from afar; nothing else interests it.", "Wall", "Siege", 9.0, 3.0, 1.2, 120, 30, 17, 1.2, 0.3),
-    (20013, "Magic Apprentice", "MagicApprentice", "Young caster throwing sparks from the back row.", "Nearest", "Ranged", 6.0, 1.6, 1.8, 55, 14, 22, 2.0, 0.5),
+    (20003, "Catapult", "Catapult", "Lobs stones at the wall from afar; nothing else interests it.", "Wall", "Siege", 9.0, 3.0, 1.2, 120, 24, 17, 1.2, 0.3),
+    (20013, "Magic Apprentice", "MagicApprentice", "Young caster throwing sparks from the back row.", "Nearest", "Ranged", 6.0, 1.6, 1.8, 55, 18, 22, 2.0, 0.5),
     (20005, "Templar Knight", "TemplarKnight", "Sworn knight in blessed armour; slow and stubborn.", "Nearest", "Melee", 1.3, 1.3, 1.8, 260, 18, 27, 2.0, 0.8),
-    (20020, "Burrower", "Burrow", "Digs under the field and surfaces next to its prey.", "Nearest", "Burrow", 1.2, 1.2, 2.4, 110, 16, 33, 1.8, 0.4),
-    (20006, "Viking", "Viking", "Axe raider who hits hard and fast.", "Nearest", "Melee", 1.3, 1.0, 2.4, 200, 24, 38, 2.0, 0.8),
+    (20020, "Burrower", "Burrow", "Digs under the field and surfaces next to its prey.", "Nearest", "Burrow", 1.2, 1.2, 2.4, 110, 16, 33, 1.8, 0.07),
+    (20006, "Viking", "Viking", "Axe raider who hits hard and fast.", "Nearest", "Melee", 1.3, 1.0, 2.4, 200, 17, 38, 2.0, 0.8),
     (20014, "Winged Imp", "WingedDemon", "Flying demon; foot soldiers cannot reach it.", "Nearest", "Flying", 1.5, 1.2, 3.0, 90, 14, 44, 1.6, 0.35),
     (20007, "Ogre", "Ogre", "Huge brute whose club shakes the ground.", "Nearest", "Melee", 1.6, 2.0, 1.4, 600, 40, 50, 1.4, 0.6),
-    (20010, "Battle Master", "Master", "Veteran mage who burns the front line.", "Nearest", "Ranged", 7.0, 1.8, 1.8, 180, 30, 58, 1.6, 0.5),
-    (20008, "Necromancer", "Necromancer", "Dark caster feeding on the fallen.", "Nearest", "Ranged", 6.0, 1.8, 1.6, 220, 28, 66, 1.5, 0.5),
-    (20012, "Demon", "Demon", "Fiend of the pit with burning claws.", "Nearest", "Melee", 1.4, 1.2, 2.2, 450, 45, 76, 1.5, 0.6),
+    (20010, "Battle Master", "Master", "Veteran mage who burns the front line.", "Nearest", "Ranged", 7.0, 1.8, 1.8, 180, 20, 58, 1.6, 0.5),
+    (20008, "Necromancer", "Necromancer", "Dark caster feeding on the fallen.", "Nearest", "Ranged", 6.0, 1.8, 1.6, 220, 22, 66, 1.5, 0.5),
+    (20012, "Demon", "Demon", "Fiend of the pit with burning claws.", "Nearest", "Melee", 1.4, 1.2, 2.2, 450, 32, 76, 1.5, 0.6),
 ]
+
+# Defence of each unit kind (SoldierModel's defense column): a hit is divided by
+# 1 + defence, so 0.25 takes a fifth off. Armour follows the description: plate
+# and hides are hard, casters and runners soft. Doom Card lowers an enemy's
+# defence by a share of it, Frost Guard and the repairer raise the wall's and
+# the player's units' by a share, so the kinds with armour are where they bite.
+DEFENCE = {
+    1: 0.5,                                   # castle wall: stone
+    2: 0.1,                                   # wall archers
+    20001: 0.15, 20009: 0.0, 20002: 0.45, 20004: 0.05, 20011: 0.0, 20003: 0.3, 20013: 0.0,
+    20005: 0.5, 20020: 0.15, 20006: 0.2, 20014: 0.1, 20007: 0.3, 20010: 0.1, 20008: 0.1, 20012: 0.35,
+    40001: 0.2, 40002: 0.5, 40003: 0.25, 40004: 0.35, 40005: 0.2, 40006: 0.3, 40007: 0.45,
+    50001: 0.2,                               # storm guard
+}
+HERO_DEFENCE = 0.2                            # heroes standing on the wall
+TOWER_DEFENCE = 0.3                           # towers: timber and stone
+
+
+def defence_of(uid):
+    if uid in DEFENCE:
+        return DEFENCE[uid]
+    if 30000 < uid < 40000:
+        return HERO_DEFENCE
+    if 10000 < uid < 20000:
+        return TOWER_DEFENCE
+    return 0
+
 
 # Soldier kinds the player can own (they are in the default record). They share
 # the enemy rows, plus a level-0 row carrying the price to recruit them.
 OWNED_SOLDIER_PRICE = {20001: 400, 20009: 600, 20007: 6000}
+
+# How much harder a kind is on the wall than its hit points say, as the
+# simulator measured it (docs/content.md): quick blades and mages that outrange
+# the front line hurt more per hit point, bowmen, footmen and apprentices less.
+# A level's budget counts hit points weighted by these, so a level that draws
+# many dangerous kinds gets fewer of them and its neighbours' difficulty.
+KIND_DANGER = {
+    20001: 0.85, 20009: 0.85, 20013: 0.7, 20003: 0.95, 20011: 0.95, 20007: 1.0, 20020: 1.8, 20014: 1.05,
+    20005: 1.05, 20008: 1.05, 20002: 1.3, 20006: 1.3, 20004: 1.35, 20010: 1.4, 20012: 1.45,
+}
 
 # Bosses: linear growth formula (bosses are not enemy soldiers, so no step jump).
 # Each wave cell chooses the boss level that makes it the share of the level's
@@ -206,6 +256,12 @@ WALL = dict(maxLevel=100, initHp=1200, hpAdd=240, initMana=60, manaAdd=4, costCl
 # damage. The battle reads an archer's attack from row (2, level - 19), so the
 # attack columns here describe archer levels 20, 21, ...
 ARCHER = dict(maxLevel=150, initHp=100, hpAdd=5, initAtk=10, atkAdd=1.5, costClass=2)
+# The cost table stops at level 100 (higher levels cost what 100 costs), which
+# made the archers' last fifty levels a bargain bought in a rush. Explicit rows
+# from 101 on keep their price rising by this much per level; their hit points
+# and attack are the formula's, so the battle's attack lookup (level - 19) reads
+# the same numbers either way.
+ARCHER_LATE_GROWTH = 1.035
 
 # Heroes: hit points and attack grow by HERO_GROWTH of level 1 per level.
 HERO_GROWTH = 0.15
@@ -365,9 +421,14 @@ def unit_level(n):
     return 1 + (n - 1) // 2
 
 
+def plain_budget(n):
+    """Enemy hit points of defend level n before toughness: what its kills pay for."""
+    return 480.0 * (1.0 + 0.06 * (n - 1)) ** 2.4
+
+
 def level_budget(n):
     """Total enemy hit points of defend level n, before any boss."""
-    return 480.0 * (1.0 + 0.06 * (n - 1)) ** 2.4
+    return plain_budget(n) * toughness(unit_level(n))
 
 
 def is_boss_level(n):
@@ -412,13 +473,21 @@ def group_count(n):
     return min(15, 3 + n // 11)
 
 
+def toughness(level):
+    return 1.0 + TOUGH_EARLY * (1.0 - math.exp(-(level - 1) / TOUGH_SPAN)) + TOUGH_LATE * (level - 1)
+
+
+def fierceness(level):
+    return 1.0 + FIERCE_RATE * (level - 1)
+
+
 def enemy_hp(hp1, level):
-    return hp1 * (1.0 + ENEMY_HP_GROWTH * (level - 1))
+    return hp1 * (1.0 + ENEMY_HP_GROWTH * (level - 1)) * toughness(level)
 
 
 def soldier_row_values(kind, level):
     hp = round(enemy_hp(kind[9], level))
-    atk = round(kind[10] * (1.0 + ENEMY_ATK_GROWTH * (level - 1)), 1)
+    atk = round(kind[10] * (1.0 + ENEMY_ATK_GROWTH * (level - 1)) * fierceness(level), 1)
     reward = kind[9] * (1.0 + ENEMY_REWARD_GROWTH * (level - 1))
     coin = max(1, round(reward * COINS_PER_HP))
     exp = max(1, round(reward * EXP_PER_HP))
@@ -433,11 +502,13 @@ def boss_hp1(boss):
 
 def boss_values(boss, level):
     hp1, atk1 = boss_hp1(boss), boss[9]
+    # Rewards follow the boss's hit points without the toughness of its first level.
+    paid = hp1 / toughness(unit_level(boss[7]))
     return dict(
         initHp=hp1, hpAdd=round(hp1 * BOSS_GROWTH, 2),
         initAtk=atk1, atkAdd=round(atk1 * 0.08, 2),
-        initCoin=round(hp1 * COINS_PER_HP * 0.6, 1), coinAdd=round(hp1 * BOSS_GROWTH * COINS_PER_HP * 0.6, 2),
-        initExp=round(hp1 * EXP_PER_HP * 0.6, 1), expAdd=round(hp1 * BOSS_GROWTH * EXP_PER_HP * 0.6, 2),
+        initCoin=round(paid * COINS_PER_HP * 0.6, 1), coinAdd=round(paid * BOSS_GROWTH * COINS_PER_HP * 0.6, 2),
+        initExp=round(paid * EXP_PER_HP * 0.6, 1), expAdd=round(paid * BOSS_GROWTH * EXP_PER_HP * 0.6, 2),
     )
 
 
@@ -527,6 +598,9 @@ def build_level(n):
             break
         kinds[heavy] = light[swaps % min(2, len(light))]
         swaps += 1
+    # Weigh the draw by danger: the level keeps its budget in danger-weighted hit points.
+    danger = sum(sh * KIND_DANGER.get(k[0], 1.0) for k, sh in zip(kinds, shares)) / sum(shares)
+    shares = [sh / danger for sh in shares]
     cells = []
     per_wave = 3
     for i, (k, share) in enumerate(zip(kinds, shares)):
@@ -595,30 +669,33 @@ def soldier_model():
         "Unit kinds: one row per unit id the game creates.",
         "atkRange in world units, atkSpeed = seconds between attacks, runSpeed in units per second.",
         "skillId points at HeroSkillModel (0 = none). preferTarget and attackType are descriptive.",
-    ], ["id", "name", "prefab", "des", "preferTarget", "attackType", "atkRange", "atkSpeed", "runSpeed", "skillId"])
+        "defense: a hit is divided by 1 + defense (0 = none); buffs and debuffs scale it.",
+    ], ["id", "name", "prefab", "des", "preferTarget", "attackType", "atkRange", "atkSpeed", "runSpeed", "skillId",
+        "defense"])
+    d = defence_of
     t.comment("Castle")
-    t.row(1, "Castle Wall", "Wall", "Your castle. If it falls the battle is lost.", "None", "None", 0, 1, 0, 0)
-    t.row(2, "Wall Archer", "WallArcher", "Archers on the wall; more of them up to level 20, then sharper arrows.", "Nearest", "Ranged", 14, 1.0, 0, 0)
+    t.row(1, "Castle Wall", "Wall", "Your castle. If it falls the battle is lost.", "None", "None", 0, 1, 0, 0, d(1))
+    t.row(2, "Wall Archer", "WallArcher", "Archers on the wall; more of them up to level 20, then sharper arrows.", "Nearest", "Ranged", 14, 1.0, 0, 0, d(2))
     t.comment("Towers")
     for tid, name, prefab, des, rng_, spd, _, atk1, _ in TOWERS:
         skill = tid if tid in (10005, 10006) else 0
-        t.row(tid, name, prefab, des, "None" if atk1 == 0 else "Nearest", "Passive" if atk1 == 0 else "Ranged", rng_, spd, 0, skill)
+        t.row(tid, name, prefab, des, "None" if atk1 == 0 else "Nearest", "Passive" if atk1 == 0 else "Ranged", rng_, spd, 0, skill, d(tid))
     t.comment("Soldier kinds")
     for k in sorted(SOLDIERS, key=lambda k: k[0]):
-        t.row(k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8], 0)
+        t.row(k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8], 0, d(k[0]))
     t.comment("Heroes")
     for h in HEROES:
         passive = h[8] == 0
-        t.row(h[0], h[1], h[2], h[3], "None" if passive else "Nearest", "Support" if passive else "Ranged" if h[4] > 2 else "Melee", h[4], h[5], h[6], h[0])
+        t.row(h[0], h[1], h[2], h[3], "None" if passive else "Nearest", "Support" if passive else "Ranged" if h[4] > 2 else "Melee", h[4], h[5], h[6], h[0], d(h[0]))
     t.comment("Bosses")
     for b in BOSSES:
-        t.row(b[0], b[1], b[2], b[3], "Wall", "Melee", b[4], b[5], b[6], 0)
+        t.row(b[0], b[1], b[2], b[3], "Wall", "Melee", b[4], b[5], b[6], 0, d(b[0]))
     t.comment("Summoned")
     s = SUMMON
-    t.row(s[0], s[1], s[2], s[3], "Nearest", "Melee", s[4], s[5], s[6], 0)
+    t.row(s[0], s[1], s[2], s[3], "Nearest", "Melee", s[4], s[5], s[6], 0, d(s[0]))
     t.comment("Town buildings (their BuildingType value is their unit id)")
     for bid, name, prefab, des, _ in BUILDINGS:
-        t.row(bid, name, "Tile/" + prefab, des, "None", "None", 0, 1, 0, 0)
+        t.row(bid, name, "Tile/" + prefab, des, "None", "None", 0, 1, 0, 0, 0)
     return t
 
 
@@ -661,6 +738,12 @@ def att_step_model():
     for bid, _, _, _, price in BUILDINGS:
         t.row(bid, 0, 0, 0, 0, 0, price)
         t.row(bid, 1, 0, 0, 0, 0, price)
+    t.comment("Wall archers above level 100: the formula's numbers at a price that keeps rising")
+    a = ARCHER
+    top = class_costs()[a["costClass"]][-1]
+    late = rising([nice(top * ARCHER_LATE_GROWTH ** (lv - 100)) for lv in range(101, a["maxLevel"] + 1)])
+    for lv in range(101, a["maxLevel"] + 1):
+        t.row(2, lv, a["initHp"] + (lv - 1) * a["hpAdd"], num(a["initAtk"] + (lv - 1) * a["atkAdd"]), 0, 0, late[lv - 101])
     t.comment("Storm guard: the Thunder King sets its hit points and attack when he summons it")
     t.row(SUMMON[0], 1, 1, 1, 0, 0, 0)
     soldier_costs = rising([nice(cost_of_class(5, lv)) for lv in range(1, ENEMY_MAX_LEVEL + 1)])

@@ -18,7 +18,8 @@ SoldierData::SoldierData(int heroId, int lv) : heroId(heroId), heroLv(lv) {
     if (soldierModel) {
         battleData.atkRange = soldierModel->atkRange;
         battleData.atkSpeed = soldierModel->atkSpeed;
+        // The unit kind's armour: the defence buffs, the town's repairer and Doom Card scale it.
+        battleData.defense = soldierModel->defense;
     }
-    battleData.defense = 0;
     battleData.cdRate = 1;
 }

@@ -21,6 +21,8 @@ public:
     float atkSpeed = 1;
     float runSpeed = 1;
     int skillId = 0;
+    // Damage taken is divided by 1 + defence; 0 when the table has no such column.
+    float defense = 0;
 
     Tessel::Table::TableKey Key() const override { return id; }
     bool IsBuilding() const { return id > 10000; }
@@ -36,5 +38,6 @@ public:
         c.Column("atkSpeed", &SoldierModel::atkSpeed);
         c.Column("runSpeed", &SoldierModel::runSpeed);
         c.Column("skillId", &SoldierModel::skillId);
+        c.Column("defense", &SoldierModel::defense);
     }
 };

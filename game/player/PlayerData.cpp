@@ -136,7 +136,9 @@ void PlayerData::SetDefaultData() {
         buildings.emplace_back(id++, type, 0, isGoldMine ? 0 : -1, !isGoldMine);
     }
 
-    soldiers.emplace_back(1, 1, 20, 2, 2);
+    // The first card is the footman, a kind the troop cards can send, so a new player's battles show the card
+    // panel and its energy from the start; the other cards wait at level 0.
+    soldiers.emplace_back(20001, 1, 20, 2, 2);
     for (int id : {2, 3, 6, 4, 5})
         soldiers.emplace_back(id, 0, 0, 0, 0);
 

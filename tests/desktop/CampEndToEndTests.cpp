@@ -42,12 +42,12 @@ wait-scene EnemyAttack 5
 wait-dialog GameEndDialog 120
 wait-scene Camp 10
 wait 1
-expect-text coinCount "64"
+expect-text coinCount "72"
 expect-dialog CommonGuideDialog
 tap archerBtn
 wait 1
 expect-text archerLv "Lv 2"
-expect-text coinCount "34"
+expect-text coinCount "42"
 tap startBtn
 wait-dialog GameEndDialog 120
 wait-scene Camp 10

@@ -436,9 +436,9 @@ TEST_F(ScreenshotFlag, WritesAPngOfTheAskedSizeWithoutADisplay) {
 }
 
 TEST_F(ScreenshotFlag, ATimePastTheBattlesEndPicturesTheResultWindowWhileItIsUp) {
-    // Level 12 with a new player's record is lost after about 45 s; its result window opens about 2 s later
+    // Level 12 with a new player's record is lost after about 41 s; its result window opens about 2 s later
     // and stays 4 s.
-    ASSERT_EQ(Run("--level 12 --at 49 --screenshot " + (dir / "result.png").string()), 0) << Read("err.txt");
+    ASSERT_EQ(Run("--level 12 --at 45 --screenshot " + (dir / "result.png").string()), 0) << Read("err.txt");
     EXPECT_TRUE(std::filesystem::exists(dir / "result.png"));
     std::filesystem::remove_all(dir / "data");
     EXPECT_EQ(Run("--level 12 --at 60 --screenshot " + (dir / "late.png").string()), 1);

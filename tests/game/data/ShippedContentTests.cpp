@@ -8,6 +8,7 @@
 #include "TableFixture.h"
 #include "game/data/BuildingType.h"
 #include "game/data/IDS.h"
+#include "game/data/SoldierData.h"
 #include "game/data/TableBindings.h"
 #include "support/LogCapture.h"
 
@@ -241,4 +242,35 @@ TEST_F(ShippedContent, PricesArePositiveAndRiseWithLevel) {
         if (row->level >= 2) {
             EXPECT_GT(row->exp, 0) << "player level " << row->level;
         }
+}
+
+TEST_F(ShippedContent, UnitsCarryArmourThatTheDamageRuleDividesBy) {
+    // The wall and every enemy kind a level sends read their defence from the unit table; none is negative,
+    // and enough of them have some that the defence buffs and debuffs change a hit.
+    const SoldierData wall(IDS::wall, 1);
+    EXPECT_GT(wall.battleData.defense, 0) << "Frost Guard and the repairer scale the wall's defence";
+    int armoured = 0;
+    for (int id : UnitIds()) {
+        const SoldierData unit(id, 1);
+        EXPECT_GE(unit.battleData.defense, 0) << "unit " << id;
+        EXPECT_FLOAT_EQ(unit.battleData.defense, Table<SoldierModel>::Ins()->GetModel(id)->defense) << id;
+        if (id > 20000 && id < 30000 && unit.battleData.defense > 0)
+            ++armoured;
+    }
+    EXPECT_GE(armoured, 8) << "Doom Card has armour to strip";
+}
+
+TEST_F(ShippedContent, WallArcherPricesKeepRisingPastTheCostTable) {
+    // The cost table ends at level 100; the archers go on to their top level at a price that still rises.
+    auto attributes = Table_SoldierAttribute::Ins();
+    const int top = attributes->MaxLvByID(IDS::wallArcher);
+    ASSERT_GT(top, 100);
+    int previous = attributes->GetModel(IDS::wallArcher, 100)->upgradeCost;
+    for (int level = 101; level <= top; ++level) {
+        auto row = attributes->GetModel(IDS::wallArcher, level);
+        ASSERT_NE(row, nullptr) << level;
+        EXPECT_GT(row->upgradeCost, previous) << level;
+        EXPECT_GT(row->atk, attributes->GetModel(IDS::wallArcher, level - 1)->atk) << level;
+        previous = row->upgradeCost;
+    }
 }

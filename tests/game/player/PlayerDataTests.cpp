@@ -23,7 +23,7 @@ const std::string kDefaultFile =
     R"({"id":5,"buildingType":105,"lv":0,"pos":-1,"canSwap":true},)"
     R"({"id":6,"buildingType":106,"lv":0,"pos":-1,"canSwap":true},)"
     R"({"id":7,"buildingType":107,"lv":0,"pos":-1,"canSwap":true},)"
-    R"({"id":8,"buildingType":108,"lv":0,"pos":-1,"canSwap":true}],"soldiers":[{"id":1,"level":1,"maxLevel":20,"count":2,"maxCount":2},)"
+    R"({"id":8,"buildingType":108,"lv":0,"pos":-1,"canSwap":true}],"soldiers":[{"id":20001,"level":1,"maxLevel":20,"count":2,"maxCount":2},)"
     R"({"id":2,"level":0,"maxLevel":0,"count":0,"maxCount":0},)"
     R"({"id":3,"level":0,"maxLevel":0,"count":0,"maxCount":0},)"
     R"({"id":6,"level":0,"maxLevel":0,"count":0,"maxCount":0},)"

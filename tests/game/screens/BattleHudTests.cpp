@@ -353,11 +353,31 @@ TEST_F(HudTest, ACardOfSixShowsTwelveAndSendsSixInThreeColumnsForThePlayer) {
 }
 
 TEST_F(HudTest, APlayerWithoutCardsSeesNoCardPanel) {
+    // Cards of kinds that cannot defend, and a defend-capable one not yet recruited.
+    SetSoldiers({PlayerSoldierData{1, 1, 20, 2, 2}, PlayerSoldierData{2, 0, 0, 0, 0},
+                 PlayerSoldierData{20009, 0, 20, 2, 2}});
     ASSERT_TRUE(Load());
     auto* panel = root->GetComponentInChildren<BattleCanvasOperation>(true);
-    EXPECT_TRUE(panel->models.empty()) << "the new player's soldier cards are no defend-capable kinds";
+    EXPECT_TRUE(panel->models.empty());
     EXPECT_FALSE(panel->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(hud->MaxEnergy(), 0);
+}
+
+TEST_F(HudTest, ANewPlayerCanSendTheFootmanCardAtOnce) {
+    PlayerData fresh;
+    fresh.SetDefaultData();
+    SetSoldiers(fresh.soldiers);
+    ASSERT_TRUE(Load());
+    auto* panel = root->GetComponentInChildren<BattleCanvasOperation>(true);
+    ASSERT_EQ(panel->models.size(), 1u);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(hud->MaxEnergy(), BattleCanvas::OnceEnergy);
+    SendSoldierItem* card = panel->items[0].get();
+    const size_t before = battle->defenceSoldiers.size();
+    card->OnButtonClick();
+    ASSERT_EQ(card->LastSent().size(), 2u);
+    EXPECT_EQ(card->LastSent()[0]->soldierData.heroId, 20001);
+    EXPECT_EQ(battle->defenceSoldiers.size(), before + 2);
 }
 
 TEST_F(HudTest, TheAutoButtonShowsByLevelAndUnlocksAtTwentyFive) {

@@ -91,21 +91,21 @@ TEST_F(CurrencyBarTest, WithoutAnimationAChangeShowsAtOnceAndAGoneCounterStopsLi
 }
 
 TEST_F(CurrencyBarTest, TheBarRisesSmoothlyAndALevelGainSetsItBackAtOnce) {
-    PlayerExpManager::Instance().AddExp(20); // 20 of 24 toward level 2
+    PlayerExpManager::Instance().AddExp(20); // 20 of 27 toward level 2
     MakeBar();
     EXPECT_EQ(exp->levelText->text(), "1");
-    EXPECT_NEAR(slider->value(), 20.0f / 24, 1e-4f);
-    EXPECT_NEAR(slider->TrailingValue(), 20.0f / 24, 1e-4f) << "shown at once when the bar is made";
+    EXPECT_NEAR(slider->value(), 20.0f / 27, 1e-4f);
+    EXPECT_NEAR(slider->TrailingValue(), 20.0f / 27, 1e-4f) << "shown at once when the bar is made";
 
     PlayerExpManager::Instance().AddExp(2);
-    EXPECT_NEAR(slider->value(), 22.0f / 24, 1e-4f);
+    EXPECT_NEAR(slider->value(), 22.0f / 27, 1e-4f);
     Run(0.3);
-    EXPECT_GT(slider->TrailingValue(), 20.0f / 24 + 1e-3f);
-    EXPECT_LT(slider->TrailingValue(), 22.0f / 24 - 1e-3f) << "the rise slides in";
+    EXPECT_GT(slider->TrailingValue(), 20.0f / 27 + 1e-3f);
+    EXPECT_LT(slider->TrailingValue(), 22.0f / 27 - 1e-3f) << "the rise slides in";
     Run(1.2);
-    EXPECT_NEAR(slider->TrailingValue(), 22.0f / 24, 1e-4f);
+    EXPECT_NEAR(slider->TrailingValue(), 22.0f / 27, 1e-4f);
 
-    PlayerExpManager::Instance().AddExp(5); // level 2, 3 toward the next
+    PlayerExpManager::Instance().AddExp(8); // level 2, 3 toward the next
     const float need = PlayerExpManager::Instance().levelUpExp;
     EXPECT_EQ(exp->levelText->text(), "2");
     EXPECT_NEAR(slider->value(), 3 / need, 1e-4f);
