@@ -55,11 +55,11 @@ float BuildingBase::radius() const {
     return SoldierBase::radius();
 }
 
-Vector3 BuildingBase::AttackPos(SoldierBase* hero, const AttackView& view) {
+Vector3 BuildingBase::AttackPosFrom(Vector3 heroPos, const AttackView& view) {
     const engine::BoxCollider* box = _boxCollider.get();
-    if (!box || !hero)
-        return SoldierBase::AttackPos(hero, view);
-    Vector3 point = BuildingUtil::ClosestPos(hero->transform()->position(), box);
+    if (!box)
+        return SoldierBase::AttackPosFrom(heroPos, view);
+    Vector3 point = BuildingUtil::ClosestPos(heroPos, box);
     point.y = center().y;
     if (view.onWall && view.fromHook) {
         const Vector3 v = view.back;

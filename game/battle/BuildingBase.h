@@ -28,8 +28,7 @@ public:
     float radius() const override;
     // The attacker's x and z clamped into the footprint, at the box centre's height; heroes and wall
     // archers then aim up along the camera to the wall's walkway height, as at any unit.
-    engine::Vector3 AttackPos(SoldierBase* hero, const AttackView& view) override;
-    using SoldierBase::AttackPos;
+    engine::Vector3 AttackPosFrom(engine::Vector3 heroPos, const AttackView& view) override;
     // The unit's set-up, without a navigation agent.
     void InitData(const SoldierData& data, bool isEnemy, bool isRefresh) override;
     void OnStartFindTarget() override;

@@ -641,19 +641,17 @@ SoldierBase::AttackView SoldierBase::ViewOf(const SoldierBase* hero) {
     return view;
 }
 
-Vector3 SoldierBase::AttackPos(SoldierBase* hero, const AttackView& view) {
+Vector3 SoldierBase::AttackPosFrom(Vector3 heroPos, const AttackView& view) {
     const Vector3 c = center();
     Vector3 point = c;
-    if (hero) {
-        Vector3 d = hero->transform()->position() - c;
-        d.y = 0;
-        if (d.sqrMagnitude() > 1e-12f)
-            point = c + d.normalized() * radius();
-        if (view.onWall && view.hasDirection) {
-            const Vector3 v = view.back;
-            if (std::fabs(v.y) > 1e-6f)
-                point = point + v * ((view.height - point.y) / v.y);
-        }
+    Vector3 d = heroPos - c;
+    d.y = 0;
+    if (d.sqrMagnitude() > 1e-12f)
+        point = c + d.normalized() * radius();
+    if (view.onWall && view.hasDirection) {
+        const Vector3 v = view.back;
+        if (std::fabs(v.y) > 1e-6f)
+            point = point + v * ((view.height - point.y) / v.y);
     }
     return point;
 }
@@ -691,10 +689,13 @@ SoldierBase* SoldierBase::FindTargetByDis(const std::vector<SoldierBase*>& list,
     SoldierBase* best = nullptr;
     float bestDis = std::numeric_limits<float>::max();
     const AttackView view = ViewOf(this);
+    // The measure of Dis_Pow2Seen from this unit's own position, which is read once for all candidates.
+    const Vector3 self = transform()->position();
     for (SoldierBase* c : list) {
         if (!c || (filter && !filter(c)) || !CheckAttackAble(c->unitType))
             continue;
-        const float d = Dis_Pow2Seen(c, view);
+        Vector3 diff = c->AttackPosFrom(self, view) - self;
+        const float d = diff.x * diff.x + diff.z * diff.z;
         if (d < bestDis) {
             bestDis = d;
             best = c;

@@ -162,7 +162,13 @@ public:
     static AttackView ViewOf(const SoldierBase* hero);
     // The point of this unit that attacker hero aims at.
     engine::Vector3 AttackPos(SoldierBase* hero) { return AttackPos(hero, ViewOf(hero)); }
-    virtual engine::Vector3 AttackPos(SoldierBase* hero, const AttackView& view);
+    // The centre when there is no attacker.
+    engine::Vector3 AttackPos(SoldierBase* hero, const AttackView& view) {
+        return hero ? AttackPosFrom(hero->transform()->position(), view) : center();
+    }
+    // The same for an attacker standing at heroPos: a search reads the attacker's position once for all
+    // its candidates.
+    virtual engine::Vector3 AttackPosFrom(engine::Vector3 heroPos, const AttackView& view);
     virtual Damage CalculationDamage(Damage damage);
     // The health taken, truncated toward zero; 0 when the hit is refused or takes nothing.
     virtual int Injured(Damage damage);

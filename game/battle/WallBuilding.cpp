@@ -148,11 +148,11 @@ void WallBuilding::GameOver(bool b) {
         a->GameOver(b);
 }
 
-Vector3 WallBuilding::AttackPos(SoldierBase* hero, const AttackView& view) {
+Vector3 WallBuilding::AttackPosFrom(Vector3 heroPos, const AttackView& view) {
     const engine::BoxCollider* box = _boxCollider.get();
-    if (!box || !hero)
-        return SoldierBase::AttackPos(hero, view);
-    Vector3 point = BuildingUtil::ClosestPos(hero->transform()->position(), box);
+    if (!box)
+        return SoldierBase::AttackPosFrom(heroPos, view);
+    Vector3 point = BuildingUtil::ClosestPos(heroPos, box);
     point.y = 0;
     return point;
 }

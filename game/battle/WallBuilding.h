@@ -52,8 +52,7 @@ public:
     void StartBattle() override;
     void GameOver(bool b) override;
     // The attacker's x and z clamped into the footprint, on the ground.
-    engine::Vector3 AttackPos(SoldierBase* hero, const AttackView& view) override;
-    using BuildingBase::AttackPos;
+    engine::Vector3 AttackPosFrom(engine::Vector3 heroPos, const AttackView& view) override;
     // Half the box depth.
     float radius() const override;
 
