@@ -143,6 +143,12 @@ ENEMY_REWARD_GROWTH = 0.12  # coins and experience grow with the plain hit point
 TOUGH_EARLY = 1.8
 TOUGH_SPAN = 6.0
 TOUGH_LATE = 0.012
+# From unit level TOUGH_LATE_FROM (defend level 70) the player fills the
+# positions wall levels 60-80 open faster than the slow term grows, and the
+# wall kept more and more of its hit points; a second slope takes over there:
+# + TOUGH_LATE2 (L - TOUGH_LATE_FROM) for L above it.
+TOUGH_LATE2 = 0.008
+TOUGH_LATE_FROM = 35
 # The enemies' attack gets a factor too, so the ones that reach the wall late in
 # the game still hurt it against its larger hit points: 1 + FIERCE_RATE (L - 1).
 FIERCE_RATE = 0.1
@@ -209,6 +215,19 @@ KIND_DANGER = {
     20001: 0.85, 20009: 0.85, 20013: 0.7, 20003: 0.95, 20011: 0.95, 20007: 1.0, 20020: 1.8, 20014: 1.05,
     20005: 1.05, 20008: 1.05, 20002: 1.3, 20006: 1.3, 20004: 1.35, 20010: 1.4, 20012: 1.45,
 }
+
+# The most dangerous kinds for their hit points. From defend level MIX_FROM a
+# level draws a fixed number of groups of them (HEAVY_SHARE of its groups) and
+# the rest from the other kinds, so one level no longer piles up demons, battle
+# masters and iron guards while its neighbours get footmen: the same heavies
+# are spread over every level instead of a few.
+HEAVY_KINDS = {20002, 20004, 20005, 20006, 20008, 20010, 20012, 20020}
+HEAVY_SHARE = 0.3
+MIX_FROM = 61
+# The same levels measured again past MIX_FROM (docs/content.md): there vikings
+# and necromancers hurt the wall more than the early weights said. These
+# replace KIND_DANGER from MIX_FROM on.
+LATE_DANGER = {20006: 1.6, 20008: 1.3}
 
 # Bosses: linear growth formula (bosses are not enemy soldiers, so no step jump).
 # Each wave cell chooses the boss level that makes it the share of the level's
@@ -474,7 +493,8 @@ def group_count(n):
 
 
 def toughness(level):
-    return 1.0 + TOUGH_EARLY * (1.0 - math.exp(-(level - 1) / TOUGH_SPAN)) + TOUGH_LATE * (level - 1)
+    return (1.0 + TOUGH_EARLY * (1.0 - math.exp(-(level - 1) / TOUGH_SPAN)) + TOUGH_LATE * (level - 1)
+            + TOUGH_LATE2 * max(0, level - TOUGH_LATE_FROM))
 
 
 def fierceness(level):
@@ -574,12 +594,24 @@ def build_level(n):
     shares = [r * scale for r in raw]
     used = {}
     kinds = []
+    steady = n >= MIX_FROM
+    heavy_left = int(round(HEAVY_SHARE * groups))
+    if steady and fresh and fresh[0][0] in HEAVY_KINDS:
+        heavy_left -= 1
     for i in range(groups):
         if fresh and i == groups // 2:
             kinds.append(fresh[0])
             continue
+        want_heavy = False
+        if steady:
+            # An exact number of heavy groups, placed at random among the rest.
+            slots = groups - i - (1 if fresh and i < groups // 2 else 0)
+            want_heavy = heavy_left > 0 and rng.uniform() * slots < heavy_left
+            heavy_left -= 1 if want_heavy else 0
+        weights = kind_weights(pool, n)
+        draw = [(k, w) for k, w in zip(pool, weights) if not steady or (k[0] in HEAVY_KINDS) == want_heavy]
         for _ in range(8):
-            k = rng.weighted(pool, kind_weights(pool, n))
+            k = rng.weighted([d[0] for d in draw], [d[1] for d in draw])
             if used.get(k[0], 0) + shares[i] <= k[13] * budget or k[0] == 20001:
                 break
         else:
@@ -599,7 +631,10 @@ def build_level(n):
         kinds[heavy] = light[swaps % min(2, len(light))]
         swaps += 1
     # Weigh the draw by danger: the level keeps its budget in danger-weighted hit points.
-    danger = sum(sh * KIND_DANGER.get(k[0], 1.0) for k, sh in zip(kinds, shares)) / sum(shares)
+    weight = dict(KIND_DANGER)
+    if steady:
+        weight.update(LATE_DANGER)
+    danger = sum(sh * weight.get(k[0], 1.0) for k, sh in zip(kinds, shares)) / sum(shares)
     shares = [sh / danger for sh in shares]
     cells = []
     per_wave = 3

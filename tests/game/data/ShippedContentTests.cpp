@@ -109,6 +109,31 @@ TEST_F(ShippedContent, AllDefendLevelsHaveGroupsOfKnownUnits) {
     EXPECT_GT(bossLevels, 0);
 }
 
+TEST_F(ShippedContent, LateLevelsSpreadTheMostDangerousKinds) {
+    // Past level 60 every level gives the kinds that hurt the wall most for their hit points (iron guards, ninjas,
+    // templar knights, vikings, necromancers, battle masters, demons, burrowers) a similar part of its troops:
+    // a level that piled them up was the one a player lost while its neighbours were easy.
+    const std::set<int> heavy = {20002, 20004, 20005, 20006, 20008, 20010, 20012, 20020};
+    auto levels = Table<LevelDataModel>::Ins();
+    ASSERT_TRUE(levels && levels->Data);
+    for (int level = 61; level <= 150; ++level) {
+        auto row = levels->GetModel(level);
+        ASSERT_NE(row, nullptr) << "level " << level;
+        double troops = 0, heavyHp = 0;
+        for (const auto& group : row->data) {
+            if (group.isBoss)
+                continue;
+            const double hp = group.count * group.data.battleData.hp;
+            troops += hp;
+            if (heavy.count(group.data.heroId))
+                heavyHp += hp;
+        }
+        ASSERT_GT(troops, 0) << "level " << level;
+        EXPECT_LE(heavyHp / troops, 0.4) << "level " << level << " piles up the dangerous kinds";
+        EXPECT_GE(heavyHp / troops, 0.15) << "level " << level << " sends almost none of them";
+    }
+}
+
 TEST_F(ShippedContent, EveryUnitHasAttributesAtEveryLevelItCanHave) {
     auto attributes = Table_SoldierAttribute::Ins();
     const auto ids = UnitIds();
