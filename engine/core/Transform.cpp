@@ -26,6 +26,8 @@ void Transform::UpdateWorld() const {
     worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
     worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
     worldValid_ = true;
+    static uint64_t s_stamps = 0;
+    worldStamp_ = ++s_stamps;
 }
 
 Quaternion Transform::rotation() const {

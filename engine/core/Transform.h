@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,13 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
+    // Changes every time the world position and rotation are worked out again after a change here or
+    // above, and no two transforms ever share one: something kept from this transform's placement is
+    // still right while the stamp it was taken at is the current one.
+    uint64_t worldStamp() const {
+        UpdateWorld();
+        return worldStamp_;
+    }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -79,6 +87,7 @@ private:
     mutable bool worldValid_ = false;
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
+    mutable uint64_t worldStamp_ = 0;
 };
 
 } // namespace engine
