@@ -30,11 +30,6 @@ void Transform::UpdateWorld() const {
     worldStamp_ = ++s_stamps;
 }
 
-Quaternion Transform::rotation() const {
-    UpdateWorld();
-    return worldRotation_;
-}
-
 void Transform::SetRotation(Quaternion world) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world;
     Moved();
@@ -50,11 +45,6 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 v = Quaternion::Inverse(localRotation_) * (p - localPosition_);
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
-}
-
-Vector3 Transform::position() const {
-    UpdateWorld();
-    return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 world) {

@@ -30,9 +30,18 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
+    // Inline while the world placement is known, which is nearly always: units read it many times a frame.
+    Vector3 position() const {
+        if (!worldValid_)
+            UpdateWorld();
+        return worldPosition_;
+    }
     void SetPosition(Vector3 world);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (!worldValid_)
+            UpdateWorld();
+        return worldRotation_;
+    }
     void SetRotation(Quaternion world);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
