@@ -183,12 +183,18 @@ private:
     size_t maxUnits_ = 0, unitCounts_ = 0;
 };
 
-// Units of both sides that are alive (the wall and towers count: they fight too). Counting walks every
-// object, so the whole battle samples it while the crowd case counts each frame to keep its crowd full.
-size_t LiveUnits(engine::World& world) {
+// Units of both sides that are alive and can be fought: the battle's two side lists (the wall and the
+// units standing at the front are in them; the wall's archers and the towers, which no one can attack,
+// are not). Reading the lists costs a few hundred loads, so the crowd case counts every frame.
+size_t LiveUnits() {
+    const BattleManager* battle = BattleManager::Current();
+    if (!battle)
+        return 0;
     size_t n = 0;
-    for (SoldierBase* u : world.FindObjectsOfType<SoldierBase>())
-        n += u->isDead ? 0 : 1;
+    for (const BattleManager::SideList* side : {&battle->defenceSoldiers, &battle->attackSoldiers})
+        for (const auto& ref : *side)
+            if (const SoldierBase* u = ref.get())
+                n += u->isDead ? 0 : 1;
     return n;
 }
 
@@ -223,7 +229,7 @@ bool PlayLevel150(FrameMeter& meter, benchmark::State& state, std::string& dir, 
         meter.EndFrame(world, true);
         if (meter.frames() % 30 == 1) {
             const double before = CpuMs();
-            meter.CountUnits(LiveUnits(world));
+            meter.CountUnits(LiveUnits());
             countingMs += CpuMs() - before;
         }
     };
@@ -291,7 +297,7 @@ void BM_Crowd400(benchmark::State& state) {
         options.afterFrame = [&](engine::World& world) {
             meter.EndFrame(world, full);
             auto* battle = dynamic_cast<EnemyAttackBattleMag*>(BattleManager::Current());
-            size_t live = LiveUnits(world);
+            size_t live = LiveUnits();
             if (full)
                 meter.CountUnits(live);
             if (!battle || !battle->startBattle || battle->IsGameEnd())

@@ -26,11 +26,8 @@ void Transform::UpdateWorld() const {
     worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
     worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
     worldValid_ = true;
-}
-
-Quaternion Transform::rotation() const {
-    UpdateWorld();
-    return worldRotation_;
+    static uint64_t s_stamps = 0;
+    worldStamp_ = ++s_stamps;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -48,11 +45,6 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 v = Quaternion::Inverse(localRotation_) * (p - localPosition_);
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
-}
-
-Vector3 Transform::position() const {
-    UpdateWorld();
-    return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 world) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,18 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
+    // Inline while the world placement is known, which is nearly always: units read it many times a frame.
+    Vector3 position() const {
+        if (!worldValid_)
+            UpdateWorld();
+        return worldPosition_;
+    }
     void SetPosition(Vector3 world);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (!worldValid_)
+            UpdateWorld();
+        return worldRotation_;
+    }
     void SetRotation(Quaternion world);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -54,6 +64,13 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
+    // Changes every time the world position and rotation are worked out again after a change here or
+    // above, and no two transforms ever share one: something kept from this transform's placement is
+    // still right while the stamp it was taken at is the current one.
+    uint64_t worldStamp() const {
+        UpdateWorld();
+        return worldStamp_;
+    }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -79,6 +96,7 @@ private:
     mutable bool worldValid_ = false;
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
+    mutable uint64_t worldStamp_ = 0;
 };
 
 } // namespace engine

@@ -42,9 +42,16 @@ void BuildingBase::Awake() {
     _boxCollider = GetComponent<engine::BoxCollider>();
 }
 
+const BoxFootprint* BuildingBase::Footprint() const {
+    return footprint_.Of(_boxCollider.get());
+}
+
 Vector3 BuildingBase::center() const {
+    const engine::BoxCollider* box = _boxCollider.get();
+    if (box && box->transform() == transform())
+        return Footprint()->center;
     Vector3 p = transform()->position();
-    if (const engine::BoxCollider* box = _boxCollider.get())
+    if (box)
         p += transform()->rotation() * box->center();
     return p;
 }
@@ -56,10 +63,10 @@ float BuildingBase::radius() const {
 }
 
 Vector3 BuildingBase::AttackPosFrom(Vector3 heroPos, const AttackView& view) {
-    const engine::BoxCollider* box = _boxCollider.get();
+    const BoxFootprint* box = Footprint();
     if (!box)
         return SoldierBase::AttackPosFrom(heroPos, view);
-    Vector3 point = BuildingUtil::ClosestPos(heroPos, box);
+    Vector3 point = box->ClosestPos(heroPos);
     point.y = center().y;
     if (view.onWall && view.fromHook) {
         const Vector3 v = view.back;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Routine.h"
 #include "game/battle/AnimHeroBase.h"
+#include "game/battle/BuildingUtil.h"
 
 namespace engine {
 class BoxCollider;
@@ -48,6 +49,10 @@ public:
     static void Reflect(engine::TypeBuilder<BuildingBase>& t);
 
 protected:
+    // The footprint of _boxCollider, kept until the box or this building's placement changes; none
+    // without a box.
+    const BoxFootprint* Footprint() const;
+
     // The unit factory for the units a building carries: the unit template of the model's resource name
     // under parent at localPos, initialised for the side and facing its default direction. None when
     // the template is missing or has no unit on its root.
@@ -57,6 +62,7 @@ protected:
     static void RemoveAgent(SoldierBase* unit);
 
 private:
+    mutable BoxFootprint footprint_;
     void StartAttackLoop();
     void StopAttackLoop();
     engine::Routine AttackLoop();

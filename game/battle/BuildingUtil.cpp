@@ -1,6 +1,7 @@
 #include "game/battle/BuildingUtil.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -34,6 +35,35 @@ Vector3 BuildingUtil::ClosestPos(Vector3 start, const engine::BoxCollider* colli
     return Vector3(clampTo(start.x, p[0].x, p[1].x),
                    collider->transform()->position().y + collider->center().y,
                    clampTo(start.z, p[0].z, p[2].z));
+}
+
+const BoxFootprint* BoxFootprint::Of(const engine::BoxCollider* collider) {
+    if (!collider)
+        return nullptr;
+    const engine::Transform* t = collider->transform();
+    const uint64_t stamp = t->worldStamp();
+    const Vector3 localCenter = collider->center();
+    const Vector3 size = collider->size();
+    // Bitwise, so that any change at all (even to a value that compares equal) works the box out again.
+    if (collider == collider_ && stamp == stamp_ && std::memcmp(&localCenter, &localCenter_, sizeof localCenter) == 0 &&
+        std::memcmp(&size, &size_, sizeof size) == 0)
+        return this;
+    const auto p = *BuildingUtil::BoxPositions(collider, Vector3::one());
+    center = t->position() + t->rotation() * localCenter;
+    minX = std::min(p[0].x, p[1].x);
+    maxX = std::max(p[0].x, p[1].x);
+    minZ = std::min(p[0].z, p[2].z);
+    maxZ = std::max(p[0].z, p[2].z);
+    height = t->position().y + localCenter.y;
+    collider_ = collider;
+    stamp_ = stamp;
+    localCenter_ = localCenter;
+    size_ = size;
+    return this;
+}
+
+Vector3 BoxFootprint::ClosestPos(Vector3 start) const {
+    return Vector3(std::max(minX, std::min(start.x, maxX)), height, std::max(minZ, std::min(start.z, maxZ)));
 }
 
 Vector3 BuildingUtil::ClosestPos(Vector3 start, Vector3 pos, float radius) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "engine/math/Vector3.h"
@@ -21,4 +22,27 @@ public:
     static engine::Vector3 ClosestPos(engine::Vector3 start, const engine::BoxCollider* collider);
     // The point radius away from pos toward start, on the ground plane.
     static engine::Vector3 ClosestPos(engine::Vector3 start, engine::Vector3 pos, float radius);
+};
+
+// A box footprint worked out once and kept while the box (its centre and size) and its object's world
+// placement stay as they were: every attacker of a building asks for the same corners many times a frame.
+class BoxFootprint {
+public:
+    // The world centre of the box (the object's position plus its rotation applied to the local centre).
+    engine::Vector3 center;
+    // The corners' x and z bounds, lowest first.
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    // The object's height plus the local centre's (the height ClosestPos answers at).
+    float height = 0;
+
+    // The footprint of collider as it is now, worked out again only when something it depends on
+    // changed; none without a collider.
+    const BoxFootprint* Of(const engine::BoxCollider* collider);
+    // As BuildingUtil::ClosestPos(start, collider) for the collider this footprint was taken from.
+    engine::Vector3 ClosestPos(engine::Vector3 start) const;
+
+private:
+    const engine::BoxCollider* collider_ = nullptr;
+    uint64_t stamp_ = 0;
+    engine::Vector3 localCenter_, size_;
 };

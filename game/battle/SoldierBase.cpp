@@ -866,6 +866,8 @@ engine::Transform* SoldierBase::TurnPart() const {
 
 void SoldierBase::Towards(bool delay) {
     engine::Transform* part = TurnPart();
+    // Nothing below moves the part before it turns, so its position is read once.
+    const Vector3 at = part->position();
     Vector3 look;
     if (SoldierBase* e = Enemy())
         look = e->AttackPos(this);
@@ -873,11 +875,11 @@ void SoldierBase::Towards(bool delay) {
         look = mt->position();
     else {
         engine::Transform* parent = part->parent();
-        look = part->position() + (parent ? parent->forward() : Vector3::forward());
+        look = at + (parent ? parent->forward() : Vector3::forward());
     }
-    look.y = part->position().y;
+    look.y = at.y;
     if (!delay) {
-        if ((look - part->position()).sqrMagnitude() > 1e-10f)
+        if ((look - at).sqrMagnitude() > 1e-10f)
             part->LookAt(look, Vector3::up());
         return;
     }

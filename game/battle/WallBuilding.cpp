@@ -149,10 +149,10 @@ void WallBuilding::GameOver(bool b) {
 }
 
 Vector3 WallBuilding::AttackPosFrom(Vector3 heroPos, const AttackView& view) {
-    const engine::BoxCollider* box = _boxCollider.get();
+    const BoxFootprint* box = Footprint();
     if (!box)
         return SoldierBase::AttackPosFrom(heroPos, view);
-    Vector3 point = BuildingUtil::ClosestPos(heroPos, box);
+    Vector3 point = box->ClosestPos(heroPos);
     point.y = 0;
     return point;
 }

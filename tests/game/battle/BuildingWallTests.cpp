@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "BuildingTestFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/battle/SoldierUtil.h"
 #include "game/data/IDS.h"
 #include "game/player/CPlayerPrefs.h"
@@ -178,6 +180,38 @@ TEST_F(WallTest, AttackersAimAtTheNearestPointOfTheFootprintOnTheGround) {
     EXPECT_EQ(wall->AttackPos(left), Vector3(-6, 0, 1));
     EXPECT_EQ(wall->AttackPos(front), Vector3(2, 0, 1));
     EXPECT_FLOAT_EQ(wall->radius(), 1.0f) << "half the box depth";
+}
+
+TEST_F(WallTest, AttackPointFollowsTheWallWhenItMovesOrItsBoxChanges) {
+    WallBuilding* wall = MakeWall(1, {12, 3, 2}, {0, 0, 0});
+    SoldierBase* left = MakeUnit(20001, true, {-20, 0, 5});
+    ASSERT_EQ(wall->AttackPos(left), Vector3(-6, 0, 1));
+
+    wall->transform()->SetPosition(Vector3(4, 0, 10));
+    EXPECT_EQ(wall->AttackPos(left), Vector3(-2, 0, 9)) << "moved: the footprint goes with the wall";
+
+    wall->_boxCollider->SetSize(Vector3(20, 3, 4));
+    EXPECT_EQ(wall->AttackPos(left), Vector3(-6, 0, 8)) << "a wider, deeper box";
+
+    wall->_boxCollider->SetCenter(Vector3(1, 0, -1));
+    EXPECT_EQ(wall->AttackPos(left), Vector3(-5, 0, 7)) << "the box centre moved on the wall";
+
+    // A move of an object above the wall moves the wall too, though the wall's own transform was not set.
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    wall->transform()->SetParent(holder->transform(), true);
+    EXPECT_EQ(wall->AttackPos(left), Vector3(-5, 0, 7));
+    holder->transform()->SetPosition(Vector3(0, 0, -20));
+    EXPECT_EQ(wall->AttackPos(left), Vector3(-5, 0, -9));
+    EXPECT_EQ(wall->center(), Vector3(5, 0, -11)) << "the box centre in the world follows as well";
+
+    // Turned half round, the local centre lies on the other side of the wall's position.
+    wall->transform()->SetRotation(engine::Quaternion::Euler(Vector3(0, 180, 0)));
+    const Vector3 c = wall->center();
+    EXPECT_NEAR(c.x, 3, 1e-4f);
+    EXPECT_NEAR(c.z, -9, 1e-4f);
+    const Vector3 p = wall->AttackPos(left);
+    EXPECT_NEAR(p.x, -7, 1e-4f);
+    EXPECT_NEAR(p.z, -7, 1e-4f);
 }
 
 } // namespace
