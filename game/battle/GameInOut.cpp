@@ -10,9 +10,8 @@
 #include "engine/ui/Input.h"
 #include "game/battle/GameCamera.h"
 
-namespace {
-// The pointer of this frame: the first finger, else the mouse.
-bool Pointer(engine::Vector3& screen, bool& began, bool& held, bool& ended) {
+// The first finger, else the mouse.
+bool GameInOut::PointerThisFrame(engine::Vector3& screen, bool& began, bool& held, bool& ended) {
     if (engine::Input::touchCount() > 0) {
         engine::Touch t = engine::Input::GetTouch(0);
         screen = {t.position.x, t.position.y, 0};
@@ -27,7 +26,6 @@ bool Pointer(engine::Vector3& screen, bool& began, bool& held, bool& ended) {
     held = engine::Input::GetMouseButton(0);
     return began || ended || held;
 }
-} // namespace
 
 engine::GameObject* GameInOut::GuideGO() const {
     return dynamic_cast<engine::GameObject*>(engine::Object::Resolve(guide_));
@@ -75,7 +73,7 @@ bool GameInOut::MovedTooFar(engine::Vector3 screen) const {
 GameInOut::ETouchType GameInOut::Click() {
     engine::Vector3 screen;
     bool began = false, held = false, ended = false;
-    bool any = Pointer(screen, began, held, ended);
+    bool any = PointerThisFrame(screen, began, held, ended);
     if (!downing && (!any || ClickHasUI()))
         return ETouchType::None;
     if (began && !downing) {

@@ -34,6 +34,9 @@ public:
     ETouchType Click();
     // Whether the pointer is over an interface element.
     static bool ClickHasUI();
+    // The pointer of this frame (the first finger, else the mouse) and its press phases; false when neither
+    // is pressed, pressing or lifting.
+    static bool PointerThisFrame(engine::Vector3& screen, bool& began, bool& held, bool& ended);
 
     const engine::RaycastHit& HitObj() const { return hitObj_; }
     engine::GameObject* GuideGO() const;

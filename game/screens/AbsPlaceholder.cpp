@@ -30,23 +30,6 @@ engine::Camera* PointerCamera() {
     return engine::Camera::main();
 }
 
-// The pointer of this frame: the first finger, else the mouse.
-bool PointerState(engine::Vector3& screen, bool& began, bool& held, bool& ended) {
-    if (engine::Input::touchCount() > 0) {
-        engine::Touch t = engine::Input::GetTouch(0);
-        screen = {t.position.x, t.position.y, 0};
-        began = t.phase == engine::TouchPhase::Began;
-        ended = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
-        held = !ended;
-        return true;
-    }
-    screen = engine::Input::mousePosition();
-    began = engine::Input::GetMouseButtonDown(0);
-    ended = engine::Input::GetMouseButtonUp(0);
-    held = engine::Input::GetMouseButton(0);
-    return began || ended || held;
-}
-
 // Where the finger (or else the mouse) is now.
 engine::Vector3 PointerScreen() {
     if (engine::Input::touchCount() > 0) {
@@ -294,7 +277,7 @@ AbsPlaceholder* AbsPlaceholder::UnderPointer(int layerMask) {
 void AbsPlaceholder::RoutePointer(int layerMask) {
     engine::Vector3 screen;
     bool began = false, held = false, ended = false;
-    PointerState(screen, began, held, ended);
+    GameInOut::PointerThisFrame(screen, began, held, ended);
     AbsPlaceholder* under = (began || held || ended) ? UnderPointer(layerMask) : nullptr;
     if (began) {
         pressed_ = under;
