@@ -27,6 +27,8 @@ void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled)
         return;
     enabled_ = enabled;
+    if (gameObject_ && gameObject_->transform()->isUi())
+        GameObject::UiChanged();
     if (!gameObject_ || destroyed_ || !gameObject_->activeInHierarchy())
         return;
     if (enabled)

@@ -31,6 +31,10 @@ public:
     // Called by the template layer once the authored fields of an instantiated component are set (before
     // any creation callback), for components whose fields stand for more state than themselves.
     virtual void OnFieldsLoaded() {}
+    // Called once the component is on its object, before any creation callback.
+    virtual void OnAttached() {}
+    // Whether a pointer's hit test can stop on this component (a graphic that is a raycast target).
+    virtual bool TakesPointerHits() const { return false; }
 
 protected:
     friend class GameObject;

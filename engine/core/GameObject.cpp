@@ -46,6 +46,8 @@ void GameObject::SetActive(bool active) {
     bool was = activeInHierarchy();
     activeSelf_ = active;
     HierarchyChanged();
+    if (ContainsUi())
+        UiChanged();
     bool now = activeInHierarchy();
     if (was != now)
         PropagateActivation(now);
@@ -80,10 +82,38 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    raw->OnAttached();
+    if (transform_ && transform_->isUi())
+        UiChanged();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         world_->RegisterBehaviour(b);
         world_->DeliverAwakeAndEnable(b);
     }
+}
+
+bool GameObject::ContainsUi() const {
+    if (transform_->isUi())
+        return true;
+    for (Transform* child : transform_->children())
+        if (child->gameObject()->ContainsUi())
+            return true;
+    return false;
+}
+
+bool GameObject::TakesPointerHits() const {
+    for (const auto& c : components_)
+        if (c->TakesPointerHits())
+            return true;
+    return false;
+}
+
+bool GameObject::ContainsPointerHits() const {
+    if (TakesPointerHits())
+        return true;
+    for (Transform* child : transform_->children())
+        if (child->gameObject()->ContainsPointerHits())
+            return true;
+    return false;
 }
 
 bool GameObject::SendMessage(const std::string& method, const std::string& arg) {

@@ -81,6 +81,11 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether this object or one below it is a user-interface object.
+    bool ContainsUi() const;
+    // Whether a component of this object takes pointer hits, or one of an object below it.
+    bool TakesPointerHits() const;
+    bool ContainsPointerHits() const;
 
     // Delivers a named message to every behaviour of this object; true when one of them handled it.
     bool SendMessage(const std::string& method, const std::string& arg = {});
@@ -109,9 +114,17 @@ public:
     // Starts a new epoch of the hierarchy (after any change of activation or parents), so cached
     // activeInHierarchy answers are recomputed.
     static void HierarchyChanged() { ++hierarchyEpoch_; }
+    // Counts changes that may change what a resting pointer is over: a user-interface object added,
+    // destroyed, switched on or off, re-parented or re-ordered, one that takes pointer hits (or holds
+    // one that does) moved or resized, or one of its components switched on or off or changed in what
+    // takes pointer hits. It lets the event system skip the hit test while the pointer rests and
+    // nothing changed.
+    static void UiChanged() { ++uiEpoch_; }
+    static uint64_t uiEpoch() { return uiEpoch_; }
 
 private:
     static inline uint64_t hierarchyEpoch_ = 1;
+    static inline uint64_t uiEpoch_ = 1;
 
     World* world_;
     Scene* scene_;

@@ -16,6 +16,10 @@ Vector3 Transform::lossyScale() const {
 void Transform::Moved() {
     // No early stop at an already forgotten node: a child may have been read since its parent changed.
     worldValid_ = false;
+    // Only a graphic that takes hits moving can change what the pointer is over; its children are
+    // visited below.
+    if (ui_ && gameObject()->TakesPointerHits())
+        GameObject::UiChanged();
     for (Transform* c : children_)
         c->Moved();
 }
@@ -48,8 +52,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Moved();
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
@@ -75,6 +78,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     GameObject::HierarchyChanged();
+    if (gameObject()->ContainsUi())
+        GameObject::UiChanged();
     Moved();
     if (parent_) {
         parent_->children_.push_back(this);
@@ -128,6 +133,9 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, const_cast<Transform*>(this));
+    // Sibling order is drawing order, and so the order of pointer hits.
+    if (ui_)
+        GameObject::UiChanged();
 }
 
 void Transform::SetAsLastSibling() {

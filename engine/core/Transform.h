@@ -13,17 +13,25 @@ namespace engine {
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
+    // A user-interface transform is set to the same value on every layout pass; only a real change counts
+    // as one (the pointer's hit test is redone only after changes).
     void SetLocalPosition(Vector3 p) {
+        if (ui_ && p == localPosition_)
+            return;
         localPosition_ = p;
         Moved();
     }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
+        if (ui_ && q == localRotation_)
+            return;
         localRotation_ = q;
         Moved();
     }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
+        if (ui_ && s == localScale_)
+            return;
         localScale_ = s;
         Moved();
     }
@@ -79,6 +87,11 @@ public:
     Transform* Find(const std::string& path) const;
     bool IsChildOf(const Transform* other) const;
 
+    // Whether this is the transform of a user-interface object (it has a rect transform): its changes are
+    // counted in GameObject::uiEpoch().
+    bool isUi() const { return ui_; }
+    void MarkUi() { ui_ = true; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -97,6 +110,7 @@ private:
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
     mutable uint64_t worldStamp_ = 0;
+    bool ui_ = false;
 };
 
 } // namespace engine

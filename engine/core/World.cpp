@@ -159,8 +159,11 @@ GameObject* World::CreateGameObject(const std::string& name, Scene* scene) {
 void World::Destroy(Object* object, float delay) {
     if (!object)
         return;
-    if (auto* go = dynamic_cast<GameObject*>(object); go && delay <= 0)
+    if (auto* go = dynamic_cast<GameObject*>(object); go && delay <= 0) {
         go->destroying_ = true;
+        if (go->ContainsUi())
+            GameObject::UiChanged();
+    }
     pendingDestroy_.push_back({object->id(), Time::timeAsDouble() + std::max(0.0f, delay)});
 }
 
@@ -178,6 +181,8 @@ void World::DontDestroyOnLoad(GameObject* object) {
     CollectSubtree(root->gameObject(), tree);
     for (GameObject* o : tree)
         o->scene_ = persistent_;
+    if (root->gameObject()->ContainsUi())
+        GameObject::UiChanged();
 }
 
 GameObject* World::Find(const std::string& nameOrPath) const {
@@ -367,8 +372,11 @@ void World::RemoveObjectTree(GameObject* object) {
     std::vector<GameObject*> tree;
     CollectSubtree(object, tree);
     std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
-    for (GameObject* o : tree)
+    for (GameObject* o : tree) {
         o->destroying_ = true;
+        if (o->transform()->isUi())
+            GameObject::UiChanged();
+    }
     // Callbacks first, for the whole tree, while every object still exists.
     for (auto& ref : refs) {
         GameObject* o = ref.get();
@@ -427,6 +435,8 @@ void World::RemoveComponent(Component* component) {
     cs.erase(std::remove_if(cs.begin(), cs.end(),
                             [&](const std::unique_ptr<Component>& c) { return c.get() == component; }),
              cs.end());
+    if (owner->transform_->isUi())
+        GameObject::UiChanged();
 }
 
 } // namespace engine

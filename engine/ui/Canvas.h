@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 
@@ -36,12 +37,23 @@ public:
     void SetPlaneDistance(float d) { planeDistance_ = d; }
 
     const std::string& sortingLayerName() const { return sortingLayerName_; }
-    void SetSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
+    void SetSortingLayerName(std::string name) {
+        sortingLayerName_ = std::move(name);
+        GameObject::UiChanged();
+    }
     int sortingLayerID() const { return SortingLayerIndex(sortingLayerName_); }
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order) {
+        if (sortingOrder_ != order)
+            GameObject::UiChanged();
+        sortingOrder_ = order;
+    }
     bool overrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool v) { overrideSorting_ = v; }
+    void SetOverrideSorting(bool v) {
+        if (overrideSorting_ != v)
+            GameObject::UiChanged();
+        overrideSorting_ = v;
+    }
 
     bool isRootCanvas() const;
     // The outermost enabled canvas above (or this one).
@@ -49,7 +61,10 @@ public:
     // Canvas units to screen pixels (the root canvas's factor).
     float scaleFactor() const;
     // For a root canvas without a scaler; a scaler overwrites it.
-    void SetScaleFactor(float f) { scaleFactor_ = f > 0 ? f : 1.0f; }
+    void SetScaleFactor(float f) {
+        scaleFactor_ = f > 0 ? f : 1.0f;
+        GameObject::UiChanged();
+    }
 
     // Sorting layers in drawing order; unknown names sort with "Default". The default list is
     // "Default", "UI".

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -19,9 +20,17 @@ public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool v) { interactable_ = v; }
     bool blocksRaycasts() const { return blocksRaycasts_; }
-    void SetBlocksRaycasts(bool v) { blocksRaycasts_ = v; }
+    void SetBlocksRaycasts(bool v) {
+        if (blocksRaycasts_ != v)
+            GameObject::UiChanged();
+        blocksRaycasts_ = v;
+    }
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool v) { ignoreParentGroups_ = v; }
+    void SetIgnoreParentGroups(bool v) {
+        if (ignoreParentGroups_ != v)
+            GameObject::UiChanged();
+        ignoreParentGroups_ = v;
+    }
 
     // The combined effect of the enabled groups on an object and its ancestors.
     struct Effect {

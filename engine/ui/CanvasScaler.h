@@ -16,14 +16,14 @@ public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     ScaleMode uiScaleMode() const { return mode_; }
-    void SetUiScaleMode(ScaleMode m) { mode_ = m; }
+    void SetUiScaleMode(ScaleMode m);
     Vector2 referenceResolution() const { return referenceResolution_; }
     void SetReferenceResolution(Vector2 r);
     float matchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float m);
     // For ConstantPixelSize.
     float scaleFactor() const { return constantScale_; }
-    void SetScaleFactor(float f) { constantScale_ = f > 0 ? f : 1.0f; }
+    void SetScaleFactor(float f);
 
     // The factor for a screen of this size in pixels.
     float ComputeScaleFactor(float screenWidth, float screenHeight) const;

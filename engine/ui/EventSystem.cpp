@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -61,6 +62,7 @@ void EventSystem::OnDisable() {
         return;
     }
     pointers_.clear();
+    mouseHit_ = HitStamp{};
 }
 
 void EventSystem::OnDestroy() {
@@ -92,6 +94,7 @@ void EventSystem::Process() {
     if (resetPending_) {
         resetPending_ = false;
         pointers_.clear();
+        mouseHit_ = HitStamp{};
     }
 }
 
@@ -114,12 +117,32 @@ GameObject* EventSystem::Hit(Pointer& p) {
     return p.data.pointerCurrentRaycast.gameObject.get();
 }
 
+bool EventSystem::MouseHitStillHolds(const Pointer& left, Vector2 position) const {
+    if (!mouseHit_.valid || !left.known || left.data.position != position)
+        return false;
+    for (int b = 0; b < 3; ++b)
+        if (Input::GetMouseButtonDown(b) || Input::GetMouseButtonUp(b))
+            return false;
+    return Input::mouseScrollDelta().sqrMagnitude() == 0 && mouseHit_.ui == GameObject::uiEpoch() &&
+           mouseHit_.screenWidth == Screen::width() && mouseHit_.screenHeight == Screen::height();
+}
+
 void EventSystem::ProcessMouse() {
     Vector3 m = Input::mousePosition();
     Vector2 pos{m.x, m.y};
     Pointer& left = PointerFor(-1, PointerEventData::InputButton::Left);
+    // The hit test lays out every canvas and walks every graphic: with the pointer at rest over an
+    // unchanged interface it would find what it found last frame.
+    const bool same = MouseHitStillHolds(left, pos);
     UpdatePosition(left, pos);
-    GameObject* hit = Hit(left);
+    GameObject* hit = nullptr;
+    if (same) {
+        hit = left.data.pointerCurrentRaycast.gameObject.get();
+    } else {
+        hit = Hit(left);
+        // Taken after the hit test's own layout pass, which may have moved rectangles.
+        mouseHit_ = HitStamp{true, GameObject::uiEpoch(), Screen::width(), Screen::height()};
+    }
     EnterExit(left, hit);
 
     const PointerEventData::InputButton buttons[3] = {PointerEventData::InputButton::Left,

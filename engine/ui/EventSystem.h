@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -59,6 +60,9 @@ private:
     void Drag(Pointer& p);
     void Release(Pointer& p);
     GameObject* Hit(Pointer& p);
+    // Whether the mouse's last hit test still holds: the pointer rests, no button or wheel changed, and no
+    // user-interface object, activation or screen size changed since.
+    bool MouseHitStillHolds(const Pointer& left, Vector2 position) const;
 
     int dragThreshold_ = 10;
     int systemId_ = 0;
@@ -66,6 +70,14 @@ private:
     // Set while input is handled: turning the system off then clears the pointers only afterwards.
     bool processing_ = false;
     bool resetPending_ = false;
+    // What the mouse's last hit test was taken at.
+    struct HitStamp {
+        bool valid = false;
+        uint64_t ui = 0;
+        int screenWidth = 0;
+        int screenHeight = 0;
+    };
+    HitStamp mouseHit_;
 };
 
 } // namespace engine

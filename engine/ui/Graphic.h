@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -18,8 +19,13 @@ public:
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     bool raycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool v) { raycastTarget_ = v; }
+    void SetRaycastTarget(bool v) {
+        if (raycastTarget_ != v)
+            GameObject::UiChanged();
+        raycastTarget_ = v;
+    }
     RectTransform* rectTransform() const;
+    bool TakesPointerHits() const override { return raycastTarget_; }
 
     // Set by selectables for their state colours (normal, pressed...); multiplies the colour.
     Color transitionTint() const { return transitionTint_; }

@@ -38,10 +38,21 @@ Vector2 RectTransform::AnchorReference() const {
     return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
 }
 
+void RectTransform::OnAttached() {
+    transform()->MarkUi();
+}
+
 void RectTransform::WritePosition() const {
     Transform* t = transform();
     if (!t)
         return;
+    const Vector2 shape[4] = {anchorMin_, anchorMax_, pivot_, sizeDelta_};
+    if (!std::equal(shape, shape + 4, writtenShape_)) {
+        std::copy(shape, shape + 4, writtenShape_);
+        // A new rectangle moves what lies below it too.
+        if (gameObject()->ContainsPointerHits())
+            GameObject::UiChanged();
+    }
     Vector2 ref = AnchorReference();
     Vector3 lp = t->localPosition();
     Vector2 p = ref + anchoredPosition_;

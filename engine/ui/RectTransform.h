@@ -32,6 +32,8 @@ public:
     // The authored rectangle is put on the Transform at once, so a move of the Transform before the first
     // layout (a tween on an object that starts hidden) is taken back into anchoredPosition, not undone.
     void OnFieldsLoaded() override;
+    // Marks the object's transform as a user-interface one.
+    void OnAttached() override;
 
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 v);
@@ -86,6 +88,8 @@ private:
     mutable Vector2 anchoredPosition_{};
     mutable Vector2 written_{};
     mutable bool hasWritten_ = false;
+    // The anchors, pivot and size as of the last write: a change of them is a change of the rectangle.
+    mutable Vector2 writtenShape_[4] = {};
 };
 
 } // namespace engine

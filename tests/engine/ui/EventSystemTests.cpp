@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "UiFixture.h"
@@ -279,4 +280,101 @@ TEST_F(EventSystemTest, AClickThatSwitchesTheEventSystemOffIsSafeForMouseAndFing
     events->gameObject()->SetActive(true);
     Click({150, 650});
     EXPECT_EQ(clicks, 3) << "it works again once switched back on";
+}
+
+// The pointer rests over a; each change under it must reach the hover state in the next frame, as if the
+// pointer had moved (the hit test is skipped only while nothing that decides it changed).
+TEST_F(EventSystemTest, ARestingPointerFollowsChangesUnderIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Events expected;     // an object switched off hears nothing
+        std::string hovered; // "-" for nothing
+    };
+    const std::vector<Case> cases = {
+        {"switched off", [this] { a->gameObject()->SetActive(false); }, {}, "-"},
+        {"moved away",
+         [this] {
+             a->rectTransform()->SetAnchoredPosition({700, 700});
+         },
+         {"a.Exit"},
+         "-"},
+        {"moved by its transform (a tween)",
+         [this] {
+             a->transform()->SetLocalPosition({800, 800, 0});
+         },
+         {"a.Exit"},
+         "-"},
+        {"shrunk",
+         [this] {
+             a->rectTransform()->SetSizeDelta({10, 10});
+         },
+         {"a.Exit"},
+         "-"},
+        {"no longer a raycast target", [this] { a->SetRaycastTarget(false); }, {"a.Exit"}, "-"},
+        {"its graphic disabled", [this] { a->SetEnabled(false); }, {"a.Exit"}, "-"},
+        {"a group stops blocking",
+         [this] { a->gameObject()->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); },
+         {"a.Exit"},
+         "-"},
+        {"covered by another moved over it",
+         [this] {
+             b->rectTransform()->SetAnchoredPosition({100, 100});
+         },
+         {"a.Exit", "b.Enter"},
+         "b"},
+        {"covered by a new object",
+         [this] {
+             MakeImage("c", canvas, {200, 200}, {100, 100})->gameObject()->AddComponent<Recorder>();
+         },
+         {"a.Exit", "c.Enter"},
+         "c"},
+        {"a plain parent grows over the pointer",
+         [this] {
+             // A holder without a graphic whose child fills it: only the holder's size changes.
+             RectTransform* holder = MakeRect("holder", canvas, {0, 0}, {200, 200}, {0, 0}, {0, 0});
+             RectTransform* fill = MakeRect("fill", holder, {0, 0}, {0, 0}, {0, 0}, {0, 0});
+             fill->SetAnchorMax({1, 1});
+             fill->gameObject()->AddComponent<Image>();
+             fill->gameObject()->AddComponent<Recorder>();
+             Step();
+             holder->SetSizeDelta({100, 100});
+         },
+         {"a.Exit", "fill.Enter"},
+         "fill"},
+        {"the screen resized", [] { Screen::SetResolution(540, 960); }, {"a.Exit"}, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case on a fresh canvas and event system.
+        world.DestroyImmediate(canvas->gameObject());
+        world.DestroyImmediate(events->gameObject());
+        TearDown();
+        SetUp();
+        Move({250, 250});
+        Step();
+        ASSERT_EQ(g_events, (Events{"a.Enter"}));
+        g_events.clear();
+        c.change();
+        Step();
+        EXPECT_EQ(g_events, c.expected);
+        const PointerEventData* mouse = events->GetPointer(-1);
+        ASSERT_NE(mouse, nullptr);
+        GameObject* over = mouse->pointerEnter.get();
+        EXPECT_EQ(over ? over->name() : std::string("-"), c.hovered);
+        // And nothing more while the pointer keeps resting.
+        g_events.clear();
+        Step();
+        EXPECT_TRUE(g_events.empty());
+    }
+}
+
+// Moving a graphic that is not under the pointer changes nothing for the hover.
+TEST_F(EventSystemTest, ARestingPointerIgnoresChangesElsewhere) {
+    Move({150, 150});
+    g_events.clear();
+    b->rectTransform()->SetAnchoredPosition({600, 900});
+    Step();
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(events->IsPointerOverGameObject());
 }
