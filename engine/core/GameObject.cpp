@@ -31,10 +31,9 @@ bool GameObject::activeInHierarchy() const {
     // Asked for every behaviour in every frame phase; the walk up the parents is done once per epoch.
     if (activeEpoch_ == hierarchyEpoch_)
         return activeCached_;
-    bool active = true;
-    for (const GameObject* o = this; o && active;
-         o = o->transform_->parent() ? o->transform_->parent()->gameObject() : nullptr)
-        active = o->activeSelf_;
+    // Through the parent's own cached answer, so objects that share ancestors walk them once an epoch.
+    const Transform* parent = transform_->parent();
+    const bool active = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
     activeCached_ = active;
     activeEpoch_ = hierarchyEpoch_;
     return active;

@@ -355,9 +355,13 @@ void World::ProcessDestroys(bool all) {
                 RemoveComponent(c);
         }
     }
-    // Drop references to removed behaviours and scenes that have been emptied.
-    std::erase_if(behaviours_, [](const BehaviourEntry& e) { return Object::Resolve(e.id) == nullptr; });
-    std::erase_if(unstarted_, [](ObjectId id) { return Object::Resolve(id) == nullptr; });
+    // Drop references to removed behaviours and scenes that have been emptied. The lists are walked only
+    // after a removal: resolving every behaviour of the battle each frame was a visible share of it.
+    if (removedSinceSweep_) {
+        removedSinceSweep_ = false;
+        std::erase_if(behaviours_, [](const BehaviourEntry& e) { return Object::Resolve(e.id) == nullptr; });
+        std::erase_if(unstarted_, [](ObjectId id) { return Object::Resolve(id) == nullptr; });
+    }
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
                                  [&](const std::unique_ptr<Scene>& s) {
                                      if (s->isLoaded_ || s.get() == persistent_ || s.get() == activeScene_)
@@ -369,6 +373,7 @@ void World::ProcessDestroys(bool all) {
 }
 
 void World::RemoveObjectTree(GameObject* object) {
+    removedSinceSweep_ = true;
     std::vector<GameObject*> tree;
     CollectSubtree(object, tree);
     std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
@@ -423,6 +428,7 @@ void World::RemoveComponent(Component* component) {
     GameObject* owner = component->gameObject_;
     if (!owner || component == owner->transform_)
         return;
+    removedSinceSweep_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(component); b && !b->destroyed_) {
         routines_.StopOwnedBy(b->id());
         DeliverDisable(b);

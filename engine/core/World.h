@@ -145,6 +145,8 @@ private:
     int nextSystemId_ = 1;
     RoutineScheduler routines_;
     bool quitRequested_ = false;
+    // Set when objects or components were removed: only then can the behaviour lists hold dead ids.
+    bool removedSinceSweep_ = false;
 };
 
 // Short forms of the world's object calls, as game code writes them.
