@@ -41,6 +41,10 @@ constexpr float kDestroyDelay = 1.0f;
 constexpr float kDeathEffectDelay = 1.0f;
 constexpr float kAutoSkillSpacing = 2.0f;
 constexpr int kRandomPickCount = 6;
+// How far the point a walking unit walks to may drift before its path is planned again. The nearest point
+// of the wall (or of a walking target) moves a little every frame as the unit walks; planning again for
+// each of those moves was most of a walker's cost, and the range checks use the exact point anyway.
+constexpr float kRepathDistance = 0.1f;
 constexpr const char* kHitEffect = "Injured_KnifeLight_Effect";
 
 // Turns t to face point over kTurnTime.
@@ -846,9 +850,16 @@ void SoldierBase::Move() {
     engine::Transform* mt = moveTarget.get();
     if ((e || mt) && CanMove(m_state)) {
         const Vector3 dest = e ? e->AttackPos(this) : mt->position();
-        if (!(dest == a->destination())) {
+        // A unit that has stopped walking (arrived, or its path was lost) plans for any change, or it
+        // could stand just short of a point that has moved out of its reach.
+        const float drift = (dest - a->destination()).sqrMagnitude();
+        const float speed = RunSpeed() * moveSpeedRate;
+        if (drift > kRepathDistance * kRepathDistance || (drift > 0 && !a->hasPath())) {
             a->SetDestination(dest);
-            a->SetSpeed(RunSpeed() * moveSpeedRate);
+            a->SetSpeed(speed);
+        } else if (a->speed() != speed) {
+            // A slow or a haste reaches a walker at once, not at its next plan.
+            a->SetSpeed(speed);
         }
         if (AgentStopped(a))
             a->SetIsStopped(false);

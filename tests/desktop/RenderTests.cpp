@@ -437,8 +437,8 @@ TEST_F(ScreenshotFlag, WritesAPngOfTheAskedSizeWithoutADisplay) {
 
 TEST_F(ScreenshotFlag, ATimePastTheBattlesEndPicturesTheResultWindowWhileItIsUp) {
     // Level 12 with a new player's record (the thunder king cast once at the skill guide) is lost after about
-    // 81 s; its result window opens about 2 s later and stays 4 s.
-    ASSERT_EQ(Run("--level 12 --at 84 --screenshot " + (dir / "result.png").string()), 0) << Read("err.txt");
+    // 70 s; its result window opens about 2 s later and stays 4 s.
+    ASSERT_EQ(Run("--level 12 --at 74 --screenshot " + (dir / "result.png").string()), 0) << Read("err.txt");
     EXPECT_TRUE(std::filesystem::exists(dir / "result.png"));
     std::filesystem::remove_all(dir / "data");
     EXPECT_EQ(Run("--level 12 --at 95 --screenshot " + (dir / "late.png").string()), 1);
