@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,24 +14,26 @@ namespace engine {
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    // A user-interface transform is set to the same value on every layout pass; only a real change counts
-    // as one (the pointer's hit test is redone only after changes).
+    // Setting the value a transform already holds (bit for bit) is no change: a unit standing still is
+    // written back by the crowd every frame, a health bar turned to the camera, a layout pass writes the
+    // same rectangles. Only a real change forgets the placement of the subtree (and counts for the
+    // pointer's hit test).
     void SetLocalPosition(Vector3 p) {
-        if (ui_ && p == localPosition_)
+        if (SameBits(p, localPosition_))
             return;
         localPosition_ = p;
         Moved();
     }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
-        if (ui_ && q == localRotation_)
+        if (SameBits(q, localRotation_))
             return;
         localRotation_ = q;
         Moved();
     }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
-        if (ui_ && s == localScale_)
+        if (SameBits(s, localScale_))
             return;
         localScale_ = s;
         Moved();
@@ -95,6 +98,10 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // Bit equality: -0 and 0 differ, so what a later computation sees never changes.
+    template <typename V> static bool SameBits(const V& a, const V& b) {
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
     std::vector<Transform*>& SiblingList() const;
     // The world position and rotation are kept until this transform or one above it changes: units read
     // each other's positions many times a frame. Every change forgets them for the whole subtree.
