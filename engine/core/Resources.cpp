@@ -102,9 +102,20 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     auto file = ResolveFile(path);
     if (!file)
         return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
+    std::ifstream in(*file, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
+    // One read of the whole file: start-up reads every table and template, and a string stream copied
+    // each of them twice.
+    if (const auto size = in.tellg(); size >= 0) {
+        std::string text(static_cast<size_t>(size), '\0');
+        in.seekg(0);
+        if (in.read(text.data(), size) && in.peek() == std::char_traits<char>::eof())
+            return text;
+        in.clear();
+        in.seekg(0);
+    }
+    // A file that grew while it was read, or one that cannot be measured: read it as it comes.
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
