@@ -96,7 +96,8 @@ std::unique_ptr<AudioBackendSdl> AudioBackendSdl::Open() {
     bool opened = false;
     std::string failure;
     if (!sdl::Load(sdl::Library::Mixer, failure)) {
-        engine::Log::Warn("no sound (" + failure + "); the game plays silently");
+        // A broken installation, unlike a machine without a sound device: said even without --log.
+        engine::Log::WarnAlways("no sound (" + failure + "); the game plays silently");
         return nullptr;
     }
     {

@@ -172,6 +172,19 @@ TEST_F(CommandLine, AHeadlessStartLoadsNeitherSdlNorLibcurl) {
         EXPECT_NE(libraries.find(lib), std::string::npos) << lib;
 }
 
+TEST_F(CommandLine, APictureWithoutItsFontLibrarySaysWhichIsMissing) {
+    const auto libs = dataDir.string() + "-libs";
+    std::filesystem::create_directories(libs);
+    std::ofstream(libs + "/libSDL2_ttf-2.0.so.0") << "not a library";
+    auto r = RunGame("--screenshot '" + (dataDir / "x.png").string() + "' " + Dir(dataDir), "",
+                     "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LD_LIBRARY_PATH='" + libs + "'");
+    std::filesystem::remove_all(libs);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot draw the screenshot: cannot load libSDL2_ttf-2.0.so.0"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "x.png"));
+}
+
 TEST_F(CommandLine, TheDataDirectoryIsPrivateWhateverTheUmask) {
     auto r = RunGame("--headless --seconds 0.1 " + Dir(dataDir / "deeper"), "umask 0");
     ASSERT_EQ(r.exitCode, 0) << r.err;
