@@ -281,21 +281,25 @@ void WebRequest::PollAll() {
     FailedEarly().clear();
     if (Live().empty() && finished.empty())
         return;
-    int running = 0;
-    Curl().multi_perform(Multi(), &running);
 
     struct Done {
         WebRequest* request;
         CURLcode code;
     };
     std::vector<Done> done;
-    int left = 0;
-    while (CURLMsg* msg = Curl().multi_info_read(Multi(), &left)) {
-        if (msg->msg != CURLMSG_DONE)
-            continue;
-        char* priv = nullptr;
-        Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
-        done.push_back({reinterpret_cast<WebRequest*>(priv), msg->data.result});
+    // Only a request in flight means libcurl is loaded: requests that failed early may be all there is,
+    // when it could not be.
+    if (!Live().empty()) {
+        int running = 0;
+        Curl().multi_perform(Multi(), &running);
+        int left = 0;
+        while (CURLMsg* msg = Curl().multi_info_read(Multi(), &left)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            char* priv = nullptr;
+            Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+            done.push_back({reinterpret_cast<WebRequest*>(priv), msg->data.result});
+        }
     }
 
     // Settle every finished request first, then run callbacks: a callback may destroy other requests.
