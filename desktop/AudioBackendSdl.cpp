@@ -1,7 +1,6 @@
 #include "desktop/AudioBackendSdl.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "desktop/SdlLibrary.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -96,6 +95,11 @@ private:
 std::unique_ptr<AudioBackendSdl> AudioBackendSdl::Open() {
     bool opened = false;
     std::string failure;
+    if (!sdl::Load(sdl::Library::Mixer, failure)) {
+        // A broken installation, unlike a machine without a sound device: said even without --log.
+        engine::Log::WarnAlways("no sound (" + failure + "); the game plays silently");
+        return nullptr;
+    }
     {
         HushedStderr hush;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

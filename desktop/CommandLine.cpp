@@ -53,6 +53,16 @@ std::string LevelNumber(const std::string& text) {
     return {};
 }
 
+// A number of frames: decimal digits only, up to a billion (about six months of game time).
+std::string FrameCount(const std::string& text) {
+    if (text.empty() || text.size() > 10 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return "not a number of frames: " + text;
+    if (std::stoull(text) > 1000000000ull)
+        return text + " is not in range 0 to 1000000000";
+    return {};
+}
+
 } // namespace
 
 void AddOptions(CLI::App& app, Options& options) {
@@ -76,9 +86,18 @@ void AddOptions(CLI::App& app, Options& options) {
                "pauses a battle, and in the camp asks whether to quit. Space pauses and resumes a battle, D "
                "switches\n"
                "double speed. Closing the window quits at once.");
-    app.add_flag("--headless", options.headless, "Run without a window, with fixed 1/60 s steps");
+    CLI::Option* headless =
+        app.add_flag("--headless", options.headless, "Run without a window, with fixed 1/60 s steps");
     app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
         ->check(FiniteNonNegative);
+    CLI::Option* frames =
+        app.add_option_function<std::string>(
+               "--frames", [&options](const std::string& text) { options.frames = std::stoull(text); },
+               "With --headless: stop after N frames (or at --seconds, whichever comes first); --frames 1 "
+               "times the boot to the first frame")
+            ->type_name("N")
+            ->check(FrameCount)
+            ->needs(headless);
     app.add_option("--seed", options.seed, "Seed of the random generator, for reproducible runs");
     CLI::Option* level =
         app.add_option_function<std::string>(
@@ -104,6 +123,8 @@ void AddOptions(CLI::App& app, Options& options) {
                        "counts from the start of that battle")
             ->type_name("FILE");
     script->excludes(shot)->excludes(level);
+    // A battle and a picture end at their own frame.
+    frames->excludes(shot)->excludes(level);
     app.add_option("--at", options.screenshotAt, "Game time in seconds of the --screenshot frame (default 2)")
         ->check(FiniteNonNegative)
         ->needs(shot);
@@ -158,8 +179,8 @@ std::vector<engine::DataDirectory::File> DataFiles() {
 }
 
 int Run(const Options& options) {
-    // Designers try changed content without rebuilding: the game, and the simulator's runs with it, read their
-    // tables and templates from there.
+    // Designers try changed content without rebuilding: the game, and the simulator's runs with it, read
+    // their tables and templates from there.
     if (const char* content = std::getenv("CASTLE_CONTENT_DIR"); content && *content) {
         std::error_code ec;
         if (!std::filesystem::is_directory(content, ec)) {

@@ -15,16 +15,17 @@ namespace desktop {
 
 // Everything the command line can set; flags override settings.json.
 struct Options {
-    std::string dataDir;           // empty: the default data directory
-    bool headless = false;         // no window; fixed 1/60 s steps
-    std::optional<double> seconds; // stop after this much game time
-    std::optional<uint32_t> seed;  // seed of the one random generator
-    std::optional<int> level;      // play this defend level headless and print its summary
-    bool autoBattle = false;       // heroes cast their skills by themselves
-    std::string screenshot;        // draw one frame offscreen to this PNG file and exit
-    double screenshotAt = 2;       // game time of that frame, reached with fixed steps
-    std::string script;            // play this script against the game (see docs/scripting.md)
-    int windowWidth = 540;         // window (or screenshot) size in pixels
+    std::string dataDir;            // empty: the default data directory
+    bool headless = false;          // no window; fixed 1/60 s steps
+    std::optional<double> seconds;  // stop after this much game time
+    std::optional<uint64_t> frames; // headless: stop after this many frames (1: boot to the first frame)
+    std::optional<uint32_t> seed;   // seed of the one random generator
+    std::optional<int> level;       // play this defend level headless and print its summary
+    bool autoBattle = false;        // heroes cast their skills by themselves
+    std::string screenshot;         // draw one frame offscreen to this PNG file and exit
+    double screenshotAt = 2;        // game time of that frame, reached with fixed steps
+    std::string script;             // play this script against the game (see docs/scripting.md)
+    int windowWidth = 540;          // window (or screenshot) size in pixels
     int windowHeight = 960;
     std::string logFile;   // --log: the full engine log goes here
     bool dev = false;      // test mode for this run: the developer console's button shows

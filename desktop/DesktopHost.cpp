@@ -19,7 +19,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <SDL.h>
+#include "desktop/SdlLibrary.h"
 #include <nlohmann/json.hpp>
 
 #include "desktop/StoreConfirmDialog.h"
@@ -210,7 +210,8 @@ void AnswerPurchase(const std::string& sku, bool bought) {
 
 // A window the player can click in: SDL's video is up on a real display, not the offscreen renderer.
 bool HasInteractiveWindow() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    // SDL is loaded with the first window or picture; before that there is none (and no reason to load it).
+    if (!sdl::IsLoaded(sdl::Library::Core) || SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::string(driver) == "offscreen" || std::string(driver) == "dummy")

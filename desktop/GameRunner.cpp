@@ -1,6 +1,7 @@
 #include "desktop/GameRunner.h"
 
 #include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -31,11 +32,11 @@ void Frame(engine::World& world, float step) {
     ShowPendingToasts();
 }
 
-// World::RunFor with the front end's frames.
-void RunFramesFor(engine::World& world, double gameSeconds) {
+// World::RunFor with the front end's frames, and at most `maxFrames` of them.
+void RunFramesFor(engine::World& world, double gameSeconds, uint64_t maxFrames = 100000000) {
     const double end = engine::Time::timeAsDouble() + gameSeconds;
     for (uint64_t frames = 0;
-         frames < 100000000 && !world.quitRequested() && engine::Time::timeAsDouble() + 1e-9 < end; ++frames)
+         frames < maxFrames && !world.quitRequested() && engine::Time::timeAsDouble() + 1e-9 < end; ++frames)
         Frame(world, engine::World::kFixedStep);
 }
 
@@ -209,9 +210,12 @@ int RunGame(const Options& options) {
             return !script.failed();
         };
         if (options.headless) {
-            // The script ends the run; --seconds still bounds it.
-            while (!world.quitRequested() && !script.failed()) {
+            // The script ends the run; --seconds and --frames still bound it.
+            for (uint64_t frames = 0; !world.quitRequested() && !script.failed();) {
+                if (options.frames && frames >= *options.frames)
+                    break;
                 Frame(world, engine::World::kFixedStep);
+                ++frames;
                 afterFrame(world);
                 if (options.seconds && engine::Time::time() >= *options.seconds)
                     break;
@@ -226,8 +230,8 @@ int RunGame(const Options& options) {
     } else if (!options.screenshot.empty()) {
         code = RunScreenshot(world, options);
     } else if (options.headless) {
-        if (options.seconds) {
-            RunFramesFor(world, *options.seconds);
+        if (options.seconds || options.frames) {
+            RunFramesFor(world, options.seconds.value_or(1e300), options.frames.value_or(UINT64_MAX));
         } else {
             while (!world.quitRequested())
                 Frame(world, engine::World::kFixedStep);

@@ -1,8 +1,6 @@
 #include "desktop/Renderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
+#include "desktop/SdlLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -1208,6 +1206,9 @@ OffscreenCanvas::OffscreenCanvas(int width, int height) {
     if (width <= 0 || height <= 0)
         throw std::runtime_error("the picture size must be positive, got " + std::to_string(width) + "x" +
                                  std::to_string(height));
+    std::string error;
+    if (!sdl::LoadVideo(error))
+        throw std::runtime_error(error);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_)
         throw std::runtime_error(std::string("cannot make a drawing surface: ") + SDL_GetError());

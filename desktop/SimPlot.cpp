@@ -1,7 +1,6 @@
 #include "desktop/SimPlot.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include "desktop/SdlLibrary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -581,6 +581,29 @@ std::vector<int> RoughLevels(const std::vector<SimLevelRow>& rows) {
     return rough;
 }
 
+std::vector<SimLevelRow> MeanCurve(const std::vector<std::vector<SimLevelRow>>& runs) {
+    std::vector<SimLevelRow> mean;
+    if (runs.empty())
+        return mean;
+    size_t reached = runs.front().size();
+    for (const auto& run : runs)
+        reached = std::min(reached, run.size());
+    for (size_t i = 0; i < reached; ++i) {
+        SimLevelRow m;
+        m.level = runs.front()[i].level;
+        m.boss = runs.front()[i].boss;
+        m.wins = 1;
+        for (const auto& run : runs) {
+            const SimLevelRow& r = run[i];
+            m.attempts = std::max(m.attempts, r.attempts);
+            m.wins = std::min(m.wins, r.wins);
+            m.wallLeft += r.wallLeft / static_cast<float>(runs.size());
+        }
+        mean.push_back(m);
+    }
+    return mean;
+}
+
 bool ParseRange(const std::string& text, int max, int& first, int& last, std::string& error) {
     auto number = [](const std::string& s, int& out) {
         if (s.empty() || s.size() > 9 ||
@@ -891,6 +914,32 @@ int RunSim(const SimOptions& options) {
             std::cout << "  " << (runDir / "levels.csv").string() << ", " << png.string() << "\n";
         else
             std::cout << "  " << (runDir / "levels.csv").string() << " (no plot: " << error << ")\n";
+    }
+    // Several seeds of one policy: the band on their mean curve, where a single battle's luck averages out.
+    for (const SimPolicy& p : policies) {
+        std::vector<std::vector<SimLevelRow>> runs;
+        for (const Job& j : jobs)
+            if (j.policy == &p && j.status == 0)
+                runs.push_back(ReadRows(fs::path(options.out) / j.progress.name / "levels.csv"));
+        if (runs.size() < 2)
+            continue;
+        const std::vector<SimLevelRow> mean = MeanCurve(runs);
+        float sum = 0;
+        for (const SimLevelRow& r : mean)
+            sum += r.wallLeft;
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "\n== %s, the mean of %zu runs (%zu levels reached by all, wall left %.2f)\n",
+                      p.name.c_str(), runs.size(), mean.size(),
+                      mean.empty() ? 0.0 : sum / static_cast<double>(mean.size()));
+        std::cout << buf;
+        std::cout << "  outside the difficulty band:";
+        const std::vector<int> rough = RoughLevels(mean);
+        if (rough.empty())
+            std::cout << " none";
+        for (int l : rough)
+            std::cout << " " << l;
+        std::cout << "\n";
     }
     std::cout << "\nsim: " << jobs.size() << " run(s) in " << std::fixed << std::setprecision(1) << wall
               << " s\n";

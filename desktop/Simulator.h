@@ -56,6 +56,11 @@ struct SimBands {
 // Levels whose wall-left share or attempts jump against their neighbours by more than the bands allow.
 std::vector<int> RoughLevels(const std::vector<SimLevelRow>& rows);
 
+// The curve of several runs of one policy: per level, the mean wall-left share and the most attempts any run
+// needed (a level counts as won only when every run won it). Only levels every run reached are kept. A single
+// battle's luck moves one run's curve; the mean shows what the level itself asks.
+std::vector<SimLevelRow> MeanCurve(const std::vector<std::vector<SimLevelRow>>& runs);
+
 // Reads "A-B" or "N" within 1..max; false with the reason in error.
 bool ParseRange(const std::string& text, int max, int& first, int& last, std::string& error);
 

@@ -1,6 +1,6 @@
 #include "desktop/TextInput.h"
 
-#include <SDL.h>
+#include "desktop/SdlLibrary.h"
 
 #include <string>
 

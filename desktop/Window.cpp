@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <SDL.h>
+#include "desktop/SdlLibrary.h"
 
 #include <algorithm>
 #include <iostream>
@@ -97,6 +97,11 @@ void FeedInput(const SDL_Event& e, const Renderer& drawer, bool& fingerDown, Whe
 } // namespace
 
 GameWindow::GameWindow(const Options& options) : options_(options) {
+    std::string missing;
+    if (!sdl::LoadVideo(missing)) {
+        error_ = "cannot open a window: " + missing;
+        return;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("cannot open a window (") + SDL_GetError() +
                  "); use --headless to play without one, or --screenshot FILE to draw a picture";

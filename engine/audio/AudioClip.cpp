@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,9 @@
 namespace engine {
 
 namespace {
+// How much of a WAV file is read for its header at first.
+constexpr uint64_t kWavHeadBytes = 4096;
+
 uint32_t ReadU32(const std::string& b, size_t at) {
     return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
            static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
@@ -23,7 +27,11 @@ uint16_t ReadU16(const std::string& b, size_t at) {
 }
 } // namespace
 
-std::optional<WavInfo> ReadWavInfo(const std::string& bytes) {
+namespace {
+
+// The header of a WAV file whose first bytes are `bytes` and whose whole size is `total` bytes: the data
+// chunk is counted as far as the file goes, so only the chunks before it need to be read.
+std::optional<WavInfo> ReadWavHeader(const std::string& bytes, uint64_t total) {
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
         return std::nullopt;
     WavInfo info;
@@ -47,7 +55,7 @@ std::optional<WavInfo> ReadWavInfo(const std::string& bytes) {
         } else if (id == "data") {
             if (!haveFormat)
                 return std::nullopt;
-            uint64_t present = std::min<uint64_t>(size, bytes.size() - body);
+            uint64_t present = std::min<uint64_t>(size, total - std::min<uint64_t>(total, body));
             uint64_t frameBytes = static_cast<uint64_t>(info.channels) * (info.bitsPerSample / 8);
             info.frames = static_cast<int64_t>(present / frameBytes);
             return info;
@@ -56,6 +64,12 @@ std::optional<WavInfo> ReadWavInfo(const std::string& bytes) {
         at = body + size + (size & 1);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<WavInfo> ReadWavInfo(const std::string& bytes) {
+    return ReadWavHeader(bytes, bytes.size());
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<int16_t> samples,
@@ -76,14 +90,29 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath, std::string name) {
-    std::ifstream in(filePath, std::ios::binary);
+    std::ifstream in(filePath, std::ios::binary | std::ios::ate);
     if (!in) {
         Log::Warn("sound file not found: " + filePath);
         return nullptr;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto info = ReadWavInfo(ss.str());
+    // The game's sounds keep their format and data chunks in the first few hundred bytes; the samples, up to
+    // megabytes of music, are left to the back end that plays them (the silent one never reads them).
+    const auto end = in.tellg();
+    const uint64_t total = end > 0 ? static_cast<uint64_t>(end) : 0;
+    std::string head(static_cast<size_t>(std::min<uint64_t>(total, kWavHeadBytes)), '\0');
+    in.seekg(0);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+    auto info = ReadWavHeader(head, total);
+    if (!info && head.size() < total) {
+        // Long chunks before the data (comments, cue lists): read the whole file after all.
+        in.clear();
+        in.seekg(0);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        const std::string bytes = ss.str();
+        info = ReadWavHeader(bytes, bytes.size());
+    }
     if (!info) {
         Log::Warn("not a playable WAV file (PCM, 8 or 16 bit, mono or stereo): " + filePath);
         return nullptr;

@@ -35,6 +35,32 @@ std::unordered_map<std::string, std::string>& Resolved() {
     static std::unordered_map<std::string, std::string> resolved;
     return resolved;
 }
+
+// A folder's files by stem (the first in name order for each), as last listed, with the folder's change
+// time then. Start-up looks up dozens of paths in the same few folders; a folder that changed since, or a
+// stem not found in the listing, is listed afresh, so a file added while the game runs is still found.
+struct Listing {
+    fs::file_time_type stamp;
+    std::unordered_map<std::string, fs::path> firstByStem;
+};
+std::unordered_map<std::string, Listing>& Listings() {
+    static std::unordered_map<std::string, Listing> listings;
+    return listings;
+}
+
+const Listing& List(const fs::path& dir, fs::file_time_type stamp) {
+    Listing fresh;
+    fresh.stamp = stamp;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file(ec))
+            continue;
+        auto [it, added] = fresh.firstByStem.try_emplace(entry.path().stem().string(), entry.path());
+        if (!added && entry.path() < it->second)
+            it->second = entry.path();
+    }
+    return Listings()[dir.string()] = std::move(fresh);
+}
 } // namespace
 
 std::optional<std::string> Resources::ResolveFile(const std::string& path) {
@@ -56,23 +82,40 @@ std::optional<std::string> Resources::ResolveFile(const std::string& path) {
     if (!fs::is_directory(dir, ec))
         return std::nullopt;
     // The resource path has no extension: take the first file of that stem, in a stable order.
-    std::vector<fs::path> matches;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().stem() == base.filename())
-            matches.push_back(entry.path());
-    if (matches.empty())
+    const std::string stem = base.filename().string();
+    const fs::file_time_type stamp = fs::last_write_time(dir, ec);
+    auto find = [&](const Listing& listing) -> const fs::path* {
+        auto it = listing.firstByStem.find(stem);
+        return it != listing.firstByStem.end() && fs::is_regular_file(it->second, ec) ? &it->second : nullptr;
+    };
+    const fs::path* match = nullptr;
+    if (auto it = Listings().find(dir.string()); it != Listings().end() && it->second.stamp == stamp)
+        match = find(it->second);
+    if (!match)
+        match = find(List(dir, stamp));
+    if (!match)
         return std::nullopt;
-    std::sort(matches.begin(), matches.end());
-    return resolved[key] = matches.front().string();
+    return resolved[key] = match->string();
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     auto file = ResolveFile(path);
     if (!file)
         return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
+    std::ifstream in(*file, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
+    // One read of the whole file: start-up reads every table and template, and a string stream copied
+    // each of them twice.
+    if (const auto size = in.tellg(); size >= 0) {
+        std::string text(static_cast<size_t>(size), '\0');
+        in.seekg(0);
+        if (in.read(text.data(), size) && in.peek() == std::char_traits<char>::eof())
+            return text;
+        in.clear();
+        in.seekg(0);
+    }
+    // A file that grew while it was read, or one that cannot be measured: read it as it comes.
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();

@@ -1,5 +1,7 @@
 #include "engine/net/WebRequest.h"
 
+// The functions are reached through the table below, so the type-checking macros have nothing to wrap.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "engine/core/SharedLibrary.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 
@@ -14,11 +17,69 @@ namespace engine {
 
 namespace {
 
+// libcurl, opened with the first request rather than by the loader at start: it brings in TLS, Kerberos, LDAP
+// and SSH libraries, and most runs (every headless one that does not talk to the server) send nothing.
+#define CD_CURL_FUNCTIONS(X)                                                                                 \
+    X(easy_cleanup)                                                                                          \
+    X(easy_getinfo)                                                                                          \
+    X(easy_init)                                                                                             \
+    X(easy_setopt)                                                                                           \
+    X(easy_strerror)                                                                                         \
+    X(global_init)                                                                                           \
+    X(mime_addpart)                                                                                          \
+    X(mime_data)                                                                                             \
+    X(mime_filename)                                                                                         \
+    X(mime_free)                                                                                             \
+    X(mime_init)                                                                                             \
+    X(mime_name)                                                                                             \
+    X(mime_type)                                                                                             \
+    X(multi_add_handle)                                                                                      \
+    X(multi_info_read)                                                                                       \
+    X(multi_init)                                                                                            \
+    X(multi_perform)                                                                                         \
+    X(multi_remove_handle)                                                                                   \
+    X(slist_append)                                                                                          \
+    X(slist_free_all)
+
+struct CurlApi {
+#define CD_CURL_POINTER(name) decltype(&::curl_##name) name = nullptr;
+    CD_CURL_FUNCTIONS(CD_CURL_POINTER)
+#undef CD_CURL_POINTER
+};
+
+CurlApi& Curl() {
+    static CurlApi api;
+    return api;
+}
+
+// Binds the table once; false, with the reason, when libcurl cannot be loaded (the request then fails as
+// one that never reached the network). Only the frame's thread sends and polls.
+bool LoadCurl(std::string& error) {
+    static bool loaded = false;
+    if (loaded)
+        return true;
+    static engine::SharedLibrary library;
+    // Debian's run-time name of libcurl since 7.16 (libcurl4).
+    if (!library.Open("libcurl.so.4", error))
+        return false;
+    CurlApi api;
+#define CD_CURL_BIND(name)                                                                                   \
+    if (void* address = library.Symbol("curl_" #name, error))                                                \
+        api.name = reinterpret_cast<decltype(api.name)>(address);                                            \
+    else                                                                                                     \
+        return false;
+    CD_CURL_FUNCTIONS(CD_CURL_BIND)
+#undef CD_CURL_BIND
+    Curl() = api;
+    loaded = true;
+    return true;
+}
+
 // The one transfer stack of the process. libcurl is set up on first use and kept for the whole run.
 CURLM* Multi() {
     static CURLM* multi = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return curl_multi_init();
+        Curl().global_init(CURL_GLOBAL_DEFAULT);
+        return Curl().multi_init();
     }();
     return multi;
 }
@@ -81,13 +142,13 @@ struct WebRequest::Transfer {
 
     ~Transfer() {
         if (easy) {
-            curl_multi_remove_handle(Multi(), easy);
-            curl_easy_cleanup(easy);
+            Curl().multi_remove_handle(Multi(), easy);
+            Curl().easy_cleanup(easy);
         }
         if (mime)
-            curl_mime_free(mime);
+            Curl().mime_free(mime);
         if (headers)
-            curl_slist_free_all(headers);
+            Curl().slist_free_all(headers);
     }
 
     static size_t Write(char* data, size_t size, size_t count, void* user) {
@@ -130,57 +191,62 @@ void WebRequest::Send() {
     transfer_ = std::make_unique<Transfer>();
     Transfer& t = *transfer_;
     t.owner = this;
-    t.easy = curl_easy_init();
+    std::string missing;
+    if (!LoadCurl(missing)) {
+        FailEarly("Cannot send request: " + missing);
+        return;
+    }
+    t.easy = Curl().easy_init();
     if (!t.easy) {
         FailEarly("Cannot create request");
         return;
     }
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, static_cast<void*>(this));
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout() * 1000.0));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, static_cast<void*>(&t));
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    Curl().easy_setopt(e, CURLOPT_URL, url_.c_str());
+    Curl().easy_setopt(e, CURLOPT_PRIVATE, static_cast<void*>(this));
+    Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout() * 1000.0));
+    Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::Write);
+    Curl().easy_setopt(e, CURLOPT_WRITEDATA, static_cast<void*>(&t));
+    Curl().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
 
     switch (method_) {
     case WebMethod::Get:
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
         break;
     case WebMethod::Post:
     case WebMethod::Put:
         if (method_ == WebMethod::Post && !form_.empty()) {
-            t.mime = curl_mime_init(e);
+            t.mime = Curl().mime_init(e);
             for (const auto& s : form_) {
-                curl_mimepart* part = curl_mime_addpart(t.mime);
-                curl_mime_name(part, s.name.c_str());
-                curl_mime_data(part, s.data.data(), s.data.size());
+                curl_mimepart* part = Curl().mime_addpart(t.mime);
+                Curl().mime_name(part, s.name.c_str());
+                Curl().mime_data(part, s.data.data(), s.data.size());
                 if (!s.fileName.empty())
-                    curl_mime_filename(part, s.fileName.c_str());
+                    Curl().mime_filename(part, s.fileName.c_str());
                 if (!s.contentType.empty())
-                    curl_mime_type(part, s.contentType.c_str());
+                    Curl().mime_type(part, s.contentType.c_str());
             }
-            curl_easy_setopt(e, CURLOPT_MIMEPOST, t.mime);
+            Curl().easy_setopt(e, CURLOPT_MIMEPOST, t.mime);
         } else {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, body_.data());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+            Curl().easy_setopt(e, CURLOPT_POSTFIELDS, body_.data());
+            Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
             if (method_ == WebMethod::Put)
-                curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
+                Curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
         }
         break;
     }
 
     // No "Expect: 100-continue" round trip: it only delays small bodies.
-    t.headers = curl_slist_append(t.headers, "Expect:");
+    t.headers = Curl().slist_append(t.headers, "Expect:");
     for (const auto& [field, value] : headers_)
-        t.headers = curl_slist_append(t.headers, (field + ": " + value).c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+        t.headers = Curl().slist_append(t.headers, (field + ": " + value).c_str());
+    Curl().easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
 
-    if (curl_multi_add_handle(Multi(), e) != CURLM_OK) {
+    if (Curl().multi_add_handle(Multi(), e) != CURLM_OK) {
         FailEarly("Cannot start request");
         return;
     }
@@ -215,21 +281,25 @@ void WebRequest::PollAll() {
     FailedEarly().clear();
     if (Live().empty() && finished.empty())
         return;
-    int running = 0;
-    curl_multi_perform(Multi(), &running);
 
     struct Done {
         WebRequest* request;
         CURLcode code;
     };
     std::vector<Done> done;
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(Multi(), &left)) {
-        if (msg->msg != CURLMSG_DONE)
-            continue;
-        char* priv = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
-        done.push_back({reinterpret_cast<WebRequest*>(priv), msg->data.result});
+    // Only a request in flight means libcurl is loaded: requests that failed early may be all there is,
+    // when it could not be.
+    if (!Live().empty()) {
+        int running = 0;
+        Curl().multi_perform(Multi(), &running);
+        int left = 0;
+        while (CURLMsg* msg = Curl().multi_info_read(Multi(), &left)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            char* priv = nullptr;
+            Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+            done.push_back({reinterpret_cast<WebRequest*>(priv), msg->data.result});
+        }
     }
 
     // Settle every finished request first, then run callbacks: a callback may destroy other requests.
@@ -238,11 +308,11 @@ void WebRequest::PollAll() {
         if (!r || !Live().count(r))
             continue;
         long status = 0;
-        curl_easy_getinfo(r->transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().easy_getinfo(r->transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
         if (d.code != CURLE_OK) {
             std::string text = r->transfer_->tooLarge         ? std::string("Response too large")
                                : r->transfer_->errorBuffer[0] ? std::string(r->transfer_->errorBuffer)
-                                                              : std::string(curl_easy_strerror(d.code));
+                                                              : std::string(Curl().easy_strerror(d.code));
             r->Finish(Result::ConnectionError, status, std::move(text));
         } else if (status >= 400) {
             r->Finish(Result::ProtocolError, status, "HTTP " + std::to_string(status));

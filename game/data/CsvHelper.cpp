@@ -115,19 +115,26 @@ std::vector<std::string> SplitArrayCell(const std::string& cell) {
     return elements;
 }
 
-// Where a cell is: its table (the resource path when the table came from one) and its line and column.
+// Where a cell is: its table (the resource path when the table came from one) and its line and column. The
+// text is made only for a message: every cell of every table passes through here at start.
 struct Place {
-    std::string source;
-    std::string text;
+    const std::string& source;
+    const Refect& refect;
+    int line;
+    const std::string& column;
+
+    std::string text() const {
+        return "(table " + (source.empty() ? refect.typeName : source) + ", line " + std::to_string(line) +
+               ", column " + column + ")";
+    }
 };
 
 Place Where(const std::string& source, const Refect& refect, int line, const std::string& column) {
-    return {source, "(table " + (source.empty() ? refect.typeName : source) + ", line " +
-                        std::to_string(line) + ", column " + column + ")"};
+    return {source, refect, line, column};
 }
 
 void LogFailure(std::type_index type, const std::string& cell, const std::string& error, const Place& where) {
-    engine::Log::Error(TypeRegistry::FullName(type) + "\n" + cell + "\n" + error + "\n" + where.text);
+    engine::Log::Error(TypeRegistry::FullName(type) + "\n" + cell + "\n" + error + "\n" + where.text());
 }
 
 // A cell whose text does not read as its type: the shipped table is broken, which is never played through.
@@ -137,7 +144,7 @@ void CellFailure(std::type_index type, const std::string& cell, const std::strin
     if (!where.source.empty())
         engine::ContentFault::Record(where.source, "the cell \"" + cell + "\" is not a valid " +
                                                        TypeRegistry::FullName(type) + " (" + error + ") " +
-                                                       where.text);
+                                                       where.text());
 }
 
 constexpr const char* kTypeCastError = "the converter gave a value of another type (type-cast error)";

@@ -90,6 +90,11 @@ TEST_F(CommandLine, BadFlagsGiveOneErrorLineAndTheUsage) {
         {"--level 151 --headless", "151 is not in range 1 to 150"},
         {"--data-dir '' --headless", "expects a folder"},
         {"--data-dir --headless --seconds 0", "expects a folder, got --headless"},
+        {"--frames 1", "--frames requires --headless"},
+        {"--frames -1 --headless", "not a number of frames: -1"},
+        {"--frames 1.5 --headless", "not a number of frames: 1.5"},
+        {"--frames 1000000001 --headless", "not in range 0 to 1000000000"},
+        {"--frames 1 --headless --level 1", "--frames excludes --level"},
     };
     for (const Case& c : cases) {
         auto r = RunGame(c.args);
@@ -135,6 +140,50 @@ std::string Slurp(const std::filesystem::path& p) {
 }
 
 } // namespace
+
+// The window, sound and network libraries are opened when something needs them: a headless start to its
+// first frame binds none of them, and a picture still draws with SDL.
+TEST_F(CommandLine, AHeadlessStartLoadsNeitherSdlNorLibcurl) {
+    const auto trace = std::filesystem::temp_directory_path() / ("cd-cli-ld-" + std::to_string(::getpid()));
+    auto loaded = [&trace] {
+        std::string all;
+        for (const auto& entry : std::filesystem::directory_iterator(trace.parent_path()))
+            if (entry.path().filename().string().rfind(trace.filename().string(), 0) == 0) {
+                all += Slurp(entry.path());
+                std::filesystem::remove(entry.path());
+            }
+        return all;
+    };
+    const std::string env = "SDL_AUDIODRIVER=dummy LD_DEBUG=files LD_DEBUG_OUTPUT='" + trace.string() + "'";
+    auto r = RunGame("--headless --frames 1 " + Dir(dataDir), "", env);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::string libraries = loaded();
+    ASSERT_NE(libraries.find("libsqlite3"), std::string::npos) << "the loader's trace was not written";
+    EXPECT_EQ(libraries.find("libSDL2"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libcurl"), std::string::npos) << libraries;
+
+    const auto picture = dataDir / "camp.png";
+    r = RunGame("--screenshot '" + picture.string() + "' --at 0.1 " + Dir(dataDir), "",
+                "SDL_VIDEODRIVER=offscreen " + env);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GT(std::filesystem::file_size(picture), 1000u);
+    libraries = loaded();
+    for (const char* lib : {"libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libSDL2_image-2.0.so.0"})
+        EXPECT_NE(libraries.find(lib), std::string::npos) << lib;
+}
+
+TEST_F(CommandLine, APictureWithoutItsFontLibrarySaysWhichIsMissing) {
+    const auto libs = dataDir.string() + "-libs";
+    std::filesystem::create_directories(libs);
+    std::ofstream(libs + "/libSDL2_ttf-2.0.so.0") << "not a library";
+    auto r = RunGame("--screenshot '" + (dataDir / "x.png").string() + "' " + Dir(dataDir), "",
+                     "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LD_LIBRARY_PATH='" + libs + "'");
+    std::filesystem::remove_all(libs);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot draw the screenshot: cannot load libSDL2_ttf-2.0.so.0"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "x.png"));
+}
 
 TEST_F(CommandLine, TheDataDirectoryIsPrivateWhateverTheUmask) {
     auto r = RunGame("--headless --seconds 0.1 " + Dir(dataDir / "deeper"), "umask 0");

@@ -436,12 +436,23 @@ TEST_F(ScreenshotFlag, WritesAPngOfTheAskedSizeWithoutADisplay) {
 }
 
 TEST_F(ScreenshotFlag, ATimePastTheBattlesEndPicturesTheResultWindowWhileItIsUp) {
-    // Level 12 with a new player's record (the thunder king cast once at the skill guide) is lost after about
-    // 70 s; its result window opens about 2 s later and stays 4 s.
-    ASSERT_EQ(Run("--level 12 --at 74 --screenshot " + (dir / "result.png").string()), 0) << Read("err.txt");
+    // Level 12 with a new player's record (the thunder king cast once at the skill guide) is lost; the same
+    // battle played headless says when. Its result window opens about 2 s after the end and stays 4 s.
+    ASSERT_EQ(Run("--headless --level 12"), 0) << Read("err.txt");
+    const std::string summary = Read("out.txt");
+    const size_t at = summary.find("\"seconds\":");
+    ASSERT_NE(at, std::string::npos) << summary;
+    const double end = std::stod(summary.substr(at + 10));
+    std::filesystem::remove_all(dir / "data");
+    ASSERT_EQ(
+        Run("--level 12 --at " + std::to_string(end + 3) + " --screenshot " + (dir / "result.png").string()),
+        0)
+        << Read("err.txt");
     EXPECT_TRUE(std::filesystem::exists(dir / "result.png"));
     std::filesystem::remove_all(dir / "data");
-    EXPECT_EQ(Run("--level 12 --at 95 --screenshot " + (dir / "late.png").string()), 1);
+    EXPECT_EQ(
+        Run("--level 12 --at " + std::to_string(end + 14) + " --screenshot " + (dir / "late.png").string()),
+        1);
     EXPECT_NE(Read("err.txt").find("result window closed before the asked time"), std::string::npos)
         << Read("err.txt");
 }

@@ -136,6 +136,25 @@ TEST(SimBands, OnlyLevelsThatJumpAgainstTheirNeighboursAreRough) {
     EXPECT_EQ(desktop::RoughLevels(attempts), std::vector<int>{6});
 }
 
+TEST(SimBands, TheMeanCurveAveragesLuckAndKeepsTheWorstAttempts) {
+    std::vector<float> a(12, 0.8f), b(12, 0.8f);
+    a[5] = 0.2f; // one run's bad battle at level 6...
+    b[5] = 1.0f; // ...the other run's easy one
+    std::vector<SimLevelRow> ra = Curve(a), rb = Curve(b);
+    rb.pop_back(); // the second run stopped a level early
+    rb[3].attempts = 3;
+    rb[7].wins = 0;
+    const std::vector<SimLevelRow> mean = desktop::MeanCurve({ra, rb});
+    ASSERT_EQ(mean.size(), 11u);
+    EXPECT_FLOAT_EQ(mean[5].wallLeft, 0.6f);
+    EXPECT_EQ(mean[3].attempts, 3);
+    EXPECT_EQ(mean[7].wins, 0);
+    EXPECT_EQ(mean[9].boss, ra[9].boss);
+    EXPECT_EQ(desktop::RoughLevels(Curve(a)), std::vector<int>{6});
+    EXPECT_EQ(desktop::RoughLevels(mean), std::vector<int>{4}); // the attempts jump stays visible
+    EXPECT_TRUE(desktop::MeanCurve({}).empty());
+}
+
 TEST(SimRange, LevelsAndSeedsReadAsRanges) {
     int a = 0, b = 0;
     std::string error;

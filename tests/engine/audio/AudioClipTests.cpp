@@ -112,6 +112,30 @@ TEST(AudioClipFile, LoadsTheLengthFromTheHeaderAndRefusesBadFiles) {
     std::filesystem::remove_all(dir);
 }
 
+// A file clip reads only the start of its file; its length must still be what the whole file says.
+TEST(AudioClipFile, ReadsOnlyTheHeaderButCountsTheWholeFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("clip-head-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const WavCase cases[] = {
+        {"long music", {1, 2, 44100, 16, 400000, 400000, "", 0}, 100000},
+        {"cut short past the first read", {1, 1, 1000, 16, 100000, 9000, "", 0}, 4500},
+        {"cut short inside the header", {1, 1, 1000, 16, 100, 0, "", 0}, 0},
+        {"a long chunk before the format", {1, 1, 1000, 8, 300, 300, "LIST", 10001}, 300},
+        {"a long chunk and no data", {1, 1, 1000, 8, 0, 0, "LIST", 10001}, 0},
+    };
+    for (const WavCase& c : cases) {
+        const std::string bytes = MakeWav(c.spec);
+        const auto file = dir / "clip.wav";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        auto clip = AudioClip::LoadFile(file.string());
+        ASSERT_TRUE(clip) << c.what;
+        EXPECT_EQ(clip->samplesPerChannel(), *c.frames) << c.what;
+        EXPECT_EQ(clip->samplesPerChannel(), ReadWavInfo(bytes)->frames) << c.what;
+        EXPECT_EQ(clip->channels(), c.spec.channels) << c.what;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(AudioClipSamples, RefusesSamplesThatDoNotMakeFrames) {
     EXPECT_THROW(AudioClip::FromSamples("x", {1, 2, 3}, 2, 1000), std::invalid_argument);
     EXPECT_THROW(AudioClip::FromSamples("x", {1}, 0, 1000), std::invalid_argument);

@@ -43,6 +43,25 @@ TEST_F(ResourcesTest, PathsWithoutExtensionFindTheirFile) {
     EXPECT_FALSE(Resources::LoadText("/etc/passwd"));
 }
 
+// Folders are listed once and the listing kept; what changes in them while the game runs still counts.
+TEST_F(ResourcesTest, FilesAddedOrRemovedAfterAFolderWasListedAreSeen) {
+    ASSERT_TRUE(Resources::ResolveFile("CSV/Units"));
+    EXPECT_FALSE(Resources::ResolveFile("CSV/Towers"));
+    std::ofstream(dir / "CSV" / "Towers.json") << "{}";
+    auto added = Resources::ResolveFile("CSV/Towers");
+    ASSERT_TRUE(added) << "a file made after the folder was listed";
+    EXPECT_EQ(std::filesystem::path(*added).filename(), "Towers.json");
+
+    // Two files of one stem: the first by name, and the other once the first is gone.
+    std::ofstream(dir / "CSV" / "Towers.csv") << "id\n";
+    std::filesystem::remove(dir / "CSV" / "Towers.json");
+    auto other = Resources::ResolveFile("CSV/Towers");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(std::filesystem::path(*other).filename(), "Towers.csv");
+    std::filesystem::remove(dir / "CSV" / "Towers.csv");
+    EXPECT_FALSE(Resources::ResolveFile("CSV/Towers"));
+}
+
 TEST_F(ResourcesTest, JsonResourcesParseOrReportTheirPath) {
     auto level = JsonResources::Load("Level");
     ASSERT_TRUE(level);

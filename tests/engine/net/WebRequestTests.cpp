@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/World.h"
 #include "engine/net/LocalHttpServer.h"
@@ -202,3 +209,41 @@ TEST_F(WebRequestTest, MisuseThrows) {
 }
 
 } // namespace
+
+// libcurl is opened with the first request. Run by the test below in a process of its own whose library
+// path holds a libcurl.so.4 that is not a library; skipped in an ordinary run.
+TEST(WebRequestWithoutLibcurl, FailsAsARequestThatNeverReachedTheNetwork) {
+    if (!std::getenv("CD_TEST_BROKEN_LIBCURL"))
+        GTEST_SKIP() << "run from WebRequestTest.WithoutLibcurlARequestFailsAndSaysWhy";
+    engine::World world;
+    WebRequest r(WebMethod::Get, "http://127.0.0.1:9/");
+    bool called = false;
+    r.SetOnComplete([&] { called = true; });
+    r.Send();
+    world.Step(engine::World::kFixedStep);
+    ASSERT_TRUE(called);
+    EXPECT_EQ(r.result(), WebRequest::Result::ConnectionError);
+    EXPECT_NE(r.error().find("Cannot send request: cannot load libcurl.so.4"), std::string::npos)
+        << r.error();
+    EXPECT_EQ(WebRequest::InFlightCount(), 0u);
+}
+
+TEST_F(WebRequestTest, WithoutLibcurlARequestFailsAndSaysWhy) {
+    const auto libs = std::filesystem::temp_directory_path() / ("cd-no-curl-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(libs);
+    std::ofstream(libs / "libcurl.so.4") << "not a library";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "CD_TEST_BROKEN_LIBCURL=1 LD_LIBRARY_PATH='" + libs.string() + "' '" + self +
+                            "' --gtest_filter=WebRequestWithoutLibcurl.* 2>&1";
+    std::string out;
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    std::filesystem::remove_all(libs);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
