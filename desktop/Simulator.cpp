@@ -598,7 +598,12 @@ std::vector<SimLevelRow> MeanCurve(const std::vector<std::vector<SimLevelRow>>& 
             m.attempts = std::max(m.attempts, r.attempts);
             m.wins = std::min(m.wins, r.wins);
             m.wallLeft += r.wallLeft / static_cast<float>(runs.size());
+            m.coinsEarned += r.coinsEarned;
+            m.coinsSpent += r.coinsSpent;
+            m.battleSeconds += r.battleSeconds / static_cast<float>(runs.size());
         }
+        m.coinsEarned /= static_cast<int64_t>(runs.size());
+        m.coinsSpent /= static_cast<int64_t>(runs.size());
         mean.push_back(m);
     }
     return mean;
@@ -940,6 +945,13 @@ int RunSim(const SimOptions& options) {
         for (int l : rough)
             std::cout << " " << l;
         std::cout << "\n";
+        std::string error;
+        const fs::path png = fs::path(options.out) / (p.name + "-mean.png");
+        if (DrawSimPlot(mean, p.name + ", mean of " + std::to_string(runs.size()) + " runs", png.string(),
+                        error))
+            std::cout << "  " << png.string() << "\n";
+        else
+            std::cout << "  (no plot: " << error << ")\n";
     }
     std::cout << "\nsim: " << jobs.size() << " run(s) in " << std::fixed << std::setprecision(1) << wall
               << " s\n";

@@ -57,8 +57,9 @@ struct SimBands {
 std::vector<int> RoughLevels(const std::vector<SimLevelRow>& rows);
 
 // The curve of several runs of one policy: per level, the mean wall-left share and the most attempts any run
-// needed (a level counts as won only when every run won it). Only levels every run reached are kept. A single
-// battle's luck moves one run's curve; the mean shows what the level itself asks.
+// needed (a level counts as won only when every run won it), the mean coins and battle time. Only levels
+// every run reached are kept. A single battle's luck moves one run's curve; the mean shows what the level
+// itself asks.
 std::vector<SimLevelRow> MeanCurve(const std::vector<std::vector<SimLevelRow>>& runs);
 
 // Reads "A-B" or "N" within 1..max; false with the reason in error.

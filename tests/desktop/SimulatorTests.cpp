@@ -142,12 +142,15 @@ TEST(SimBands, TheMeanCurveAveragesLuckAndKeepsTheWorstAttempts) {
     b[5] = 1.0f; // ...the other run's easy one
     std::vector<SimLevelRow> ra = Curve(a), rb = Curve(b);
     rb.pop_back(); // the second run stopped a level early
+    ra[2].coinsEarned = 100;
+    rb[2].coinsEarned = 300;
     rb[3].attempts = 3;
     rb[7].wins = 0;
     const std::vector<SimLevelRow> mean = desktop::MeanCurve({ra, rb});
     ASSERT_EQ(mean.size(), 11u);
     EXPECT_FLOAT_EQ(mean[5].wallLeft, 0.6f);
     EXPECT_EQ(mean[3].attempts, 3);
+    EXPECT_EQ(mean[2].coinsEarned, 200);
     EXPECT_EQ(mean[7].wins, 0);
     EXPECT_EQ(mean[9].boss, ra[9].boss);
     EXPECT_EQ(desktop::RoughLevels(Curve(a)), std::vector<int>{6});
