@@ -27,11 +27,9 @@ GameObject* GameObject::Create(const std::string& name) {
     return w->CreateGameObject(name);
 }
 
-bool GameObject::activeInHierarchy() const {
-    // Asked for every behaviour in every frame phase; the walk up the parents is done once per epoch.
-    if (activeEpoch_ == hierarchyEpoch_)
-        return activeCached_;
-    // Through the parent's own cached answer, so objects that share ancestors walk them once an epoch.
+bool GameObject::WorkOutActiveInHierarchy() const {
+    // The walk up the parents is done once per epoch, through the parent's own cached answer, so objects that
+    // share ancestors walk them once an epoch.
     const Transform* parent = transform_->parent();
     const bool active = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
     activeCached_ = active;
