@@ -15,6 +15,8 @@ import os
 import re
 import sys
 
+from calibrate_levels import read_trims
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 NOTE = "#"
@@ -636,6 +638,11 @@ def check_levels(t, units, attrs, mine, report):
     first_seen = {}
     contracts = 0
     strength = []
+    try:
+        trims = read_trims()
+    except (OSError, ValueError, KeyError) as e:
+        report.error("tools/level_trim.csv", str(e))
+        trims = {}
     for lv in sorted(levels):
         r = levels[lv]
         groups = [g for g in r["data"] if g is not None]
@@ -683,12 +690,14 @@ def check_levels(t, units, attrs, mine, report):
         if len(fresh) > 2 and lv > 1:
             report.warn(r["_line"], "level %d brings %d new kinds at once: %s" % (lv, len(fresh), fresh))
         if not boss:
-            strength.append((lv, hp))
+            # Compared before the level's measured trim: a trim makes a level lighter or heavier on purpose.
+            strength.append((lv, hp / trims.get(lv, 1.0)))
     for i in range(1, len(strength)):
         lv, hp = strength[i]
         best = max(h for _, h in strength[max(0, i - 5):i])
         if hp < 0.75 * best:
-            report.warn(where, "level %d has %.0f enemy hit points, well below the %.0f of a recent level"
+            report.warn(where, "level %d has %.0f enemy hit points before its trim, well below the %.0f of a "
+                        "recent level"
                         % (lv, hp, best))
     needed = sum(r["contractNum"] for r in mine.values() if r["lv"] < max(mine)) if mine else 0
     if contracts < needed:

@@ -18,6 +18,8 @@ import math
 import os
 import sys
 
+from calibrate_levels import read_trims
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 CONTENT = os.path.join(ROOT, "content")
 
@@ -580,13 +582,21 @@ def kind_weights(pool, n):
     return weights
 
 
+# Per-level trims of the troop budget, measured with the simulator (tools/calibrate_levels.py): the
+# kind draw leaves single levels harder or easier than the curves mean them to be.
+try:
+    LEVEL_TRIM = read_trims()
+except (OSError, ValueError, KeyError) as e:
+    sys.exit("gen_content: tools/level_trim.csv does not read: %s" % e)
+
+
 def build_level(n):
     """Wave cells of defend level n: list of (count, unit id, level, pause or None)."""
     rng = Rng(n)
     lu = unit_level(n)
     pool = [k for k in SOLDIERS if k[11] <= n]
     fresh = [k for k in pool if k[11] == n and n > 1]
-    budget = level_budget(n) * (0.8 if is_boss_level(n) else 1.0)
+    budget = level_budget(n) * (0.8 if is_boss_level(n) else 1.0) * LEVEL_TRIM.get(n, 1.0)
     groups = group_count(n)
     # Shares rise through the level: the last wave is the heaviest.
     raw = [1.0 + 0.6 * i / max(1, groups - 1) + 0.3 * (rng.uniform() - 0.5) for i in range(groups)]
