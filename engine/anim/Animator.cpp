@@ -60,7 +60,8 @@ AnimatorSystem::Token::~Token() {
 void AnimatorSystem::Run() {
     const std::vector<ObjectId> snapshot = System().animators;
     for (ObjectId id : snapshot) {
-        auto* a = dynamic_cast<Animator*>(Object::Resolve(id));
+        // Only animators put their ids here, and an id never resolves to another object.
+        auto* a = static_cast<Animator*>(Object::Resolve(id));
         if (!a || !a->gameObject() || a->gameObject()->IsDestroying() || !a->isActiveAndEnabled())
             continue;
         try {

@@ -10,9 +10,6 @@ namespace {
 const std::string kEmpty;
 }
 
-Transform* Component::transform() const {
-    return gameObject_ ? gameObject_->transform() : nullptr;
-}
 const std::string& Component::name() const {
     return gameObject_ ? gameObject_->name() : kEmpty;
 }

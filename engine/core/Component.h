@@ -18,7 +18,9 @@ public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // Kept from the object at attachment (an object's transform never changes): read inline, since units
+    // ask for their own and each other's transforms many times a frame.
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& tag) const;
@@ -40,6 +42,7 @@ protected:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;
 };
 
 // A component with the engine's callbacks. Order within one frame: see World.

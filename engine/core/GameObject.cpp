@@ -11,6 +11,7 @@ GameObject::GameObject(World* world, Scene* scene, std::string name)
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
+    t->transform_ = transform_;
     components_.push_back(std::move(t));
 }
 
@@ -27,11 +28,9 @@ GameObject* GameObject::Create(const std::string& name) {
     return w->CreateGameObject(name);
 }
 
-bool GameObject::activeInHierarchy() const {
-    // Asked for every behaviour in every frame phase; the walk up the parents is done once per epoch.
-    if (activeEpoch_ == hierarchyEpoch_)
-        return activeCached_;
-    // Through the parent's own cached answer, so objects that share ancestors walk them once an epoch.
+bool GameObject::WorkOutActiveInHierarchy() const {
+    // The walk up the parents is done once per epoch, through the parent's own cached answer, so objects that
+    // share ancestors walk them once an epoch.
     const Transform* parent = transform_->parent();
     const bool active = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
     activeCached_ = active;
@@ -80,6 +79,7 @@ void GameObject::PropagateActivation(bool nowActive) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     components_.push_back(std::move(component));
     raw->OnAttached();
     if (transform_ && transform_->isUi())

@@ -29,7 +29,10 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Asked for every behaviour in every frame phase: the answer kept for this epoch is read inline.
+    bool activeInHierarchy() const {
+        return activeEpoch_ == hierarchyEpoch_ ? activeCached_ : WorkOutActiveInHierarchy();
+    }
     void SetActive(bool active);
 
     Transform* transform() const { return transform_; }
@@ -133,6 +136,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroying_ = false;
+    bool WorkOutActiveInHierarchy() const;
     // activeInHierarchy() as of hierarchyEpoch_: any activation or re-parenting anywhere starts a new epoch.
     mutable uint64_t activeEpoch_ = 0;
     mutable bool activeCached_ = false;

@@ -4,21 +4,22 @@
 
 namespace engine {
 
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
 struct SlotTable {
-    std::vector<Slot> slots;
+    std::vector<Object::IdSlot> slots;
     std::vector<uint32_t> freeList;
     size_t live = 0;
+
+    void Publish() {
+        Object::slots_ = slots.data();
+        Object::slotCount_ = slots.size();
+    }
 };
 
+namespace {
+// Never destroyed: objects that outlive the end of main() still resolve and unregister.
 SlotTable& Table() {
-    static SlotTable table;
-    return table;
+    static SlotTable* table = new SlotTable;
+    return *table;
 }
 } // namespace
 
@@ -31,6 +32,7 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        t.Publish();
     }
     t.slots[index].object = this;
     id_ = {index, t.slots[index].generation};
@@ -39,19 +41,11 @@ Object::Object() {
 
 Object::~Object() {
     auto& t = Table();
-    Slot& s = t.slots[id_.index];
+    IdSlot& s = t.slots[id_.index];
     s.object = nullptr;
     ++s.generation; // every old reference to this slot now reads null
     t.freeList.push_back(id_.index);
     --t.live;
-}
-
-Object* Object::Resolve(ObjectId id) {
-    auto& t = Table();
-    if (id.index >= t.slots.size())
-        return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() {

@@ -25,11 +25,26 @@ public:
     ObjectId id() const { return id_; }
     int GetInstanceID() const { return static_cast<int>(id_.index) + 1; }
 
-    // The live object behind an id, or nullptr once it has been destroyed.
-    static Object* Resolve(ObjectId id);
+    // The live object behind an id, or nullptr once it has been destroyed. Inline: every weak reference
+    // goes through it, many thousand times a frame.
+    static Object* Resolve(ObjectId id) {
+        if (id.index >= slotCount_)
+            return nullptr;
+        const IdSlot& s = slots_[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
     static size_t LiveCount();
 
 private:
+    struct IdSlot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    friend struct SlotTable;
+    // The slot table's storage, kept in step by the constructor.
+    static inline const IdSlot* slots_ = nullptr;
+    static inline size_t slotCount_ = 0;
+
     ObjectId id_;
 };
 

@@ -79,7 +79,8 @@ public:
     // above, and no two transforms ever share one: something kept from this transform's placement is
     // still right while the stamp it was taken at is the current one.
     uint64_t worldStamp() const {
-        UpdateWorld();
+        if (!worldValid_)
+            UpdateWorld();
         return worldStamp_;
     }
     int GetSiblingIndex() const;

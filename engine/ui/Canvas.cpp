@@ -18,8 +18,8 @@ std::vector<std::string>& SortingLayers() {
 }
 
 Canvas* EnabledCanvas(const GameObject* go) {
-    for (Canvas* c : go->GetComponents<Canvas>())
-        if (c->enabled())
+    for (const auto& comp : go->components())
+        if (auto* c = dynamic_cast<Canvas*>(comp.get()); c && c->enabled())
             return c;
     return nullptr;
 }
@@ -62,8 +62,9 @@ Canvas* Canvas::rootCanvas() const {
 
 float Canvas::scaleFactor() const {
     Canvas* root = rootCanvas();
-    for (CanvasScaler* s : root->gameObject()->GetComponents<CanvasScaler>())
-        if (s->enabled())
+    // Asked for every rectangle worked out under the canvas: the components are read in place.
+    for (const auto& c : root->gameObject()->components())
+        if (auto* s = dynamic_cast<CanvasScaler*>(c.get()); s && s->enabled())
             return s->ComputeScaleFactor(static_cast<float>(Screen::width()),
                                          static_cast<float>(Screen::height()));
     return root->scaleFactor_;

@@ -14,8 +14,10 @@ CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject* go) {
     bool stop = false;
     for (const GameObject* o = go; o && !stop;
          o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr) {
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->enabled())
+        // Through the components in place: every button asks this every frame, up its whole parent chain.
+        for (const auto& c : o->components()) {
+            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            if (!g || !g->enabled())
                 continue;
             e.alpha *= g->alpha_;
             e.interactable = e.interactable && g->interactable_;

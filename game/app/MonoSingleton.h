@@ -36,8 +36,11 @@ protected:
     }
 
 private:
+    // The slot only ever holds the id of a T (its own, or one found as a T), and an id never resolves to
+    // another object, so the plain cast is exact; the checked one was a string compare per call, and the
+    // battle asks for its manager many times a frame.
     static T* Live() {
-        auto* o = dynamic_cast<T*>(engine::Object::Resolve(m_ins));
+        auto* o = static_cast<T*>(engine::Object::Resolve(m_ins));
         if (!o || !o->gameObject() || o->gameObject()->IsDestroying())
             return nullptr;
         return o;

@@ -122,10 +122,12 @@ void BuildingBase::OnAttackLoopPoint() {
 
 std::vector<SoldierBase*> BuildingBase::GetAllEnemy() {
     std::vector<SoldierBase*> out;
-    if (BattleManager* bm = BattleManager::Current())
+    if (BattleManager* bm = BattleManager::Current()) {
+        out.reserve(bm->attackSoldiers.size());
         for (const auto& ref : bm->attackSoldiers)
             if (SoldierBase* s = ref.get())
                 out.push_back(s);
+    }
     return out;
 }
 

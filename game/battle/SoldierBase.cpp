@@ -228,9 +228,10 @@ void SoldierBase::Reset() {
 }
 
 Vector3 SoldierBase::center() const {
-    Vector3 p = transform()->position();
+    const engine::Transform* t = transform();
+    Vector3 p = t->position();
     if (engine::CapsuleCollider* c = collider.get())
-        p += Vector3::up() * (c->height() * 0.5f * transform()->lossyScale().x);
+        p += Vector3::up() * (c->height() * 0.5f * t->lossyScale().x);
     return p;
 }
 
@@ -613,10 +614,14 @@ std::vector<engine::Ref<SoldierBase>>* SoldierBase::OwnSideList(const SoldierBas
 
 std::vector<SoldierBase*> SoldierBase::GetAllEnemy() {
     std::vector<SoldierBase*> out;
-    if (BattleManager* bm = BattleManager::Current())
-        for (const auto& ref : bm->OpposingListOf(this))
+    if (BattleManager* bm = BattleManager::Current()) {
+        // Sized once: a crowd of hundreds grew the list through a dozen allocations per unit per frame.
+        const auto& side = bm->OpposingListOf(this);
+        out.reserve(side.size() + 1);
+        for (const auto& ref : side)
             if (SoldierBase* s = ref.get())
                 out.push_back(s);
+    }
     if (SoldierBase* e = Enemy())
         out.push_back(e);
     return out;
