@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -37,13 +39,31 @@ public:
     virtual void OnAttached() {}
     // Whether a pointer's hit test can stop on this component (a graphic that is a raycast target).
     virtual bool TakesPointerHits() const { return false; }
+    // The component's own class, kept at attachment.
+    const std::type_info* exactType() const { return exactType_; }
 
 protected:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr;
+    const std::type_info* exactType_ = nullptr;
 };
+
+// The component as a T, or null. A component of exactly that class is known by the class kept at attachment,
+// and a final class can be nothing else, so a mismatch there needs no checked cast: lookups of the interface
+// classes up every parent chain each frame spent a large share of a frame in the checked cast's name
+// compares.
+template <typename T> T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if (c->exactType() == &typeid(T))
+            return static_cast<T*>(c);
+        if constexpr (std::is_final_v<T>)
+            return nullptr;
+    }
+    // An interface a component may implement, or a class others derive from.
+    return dynamic_cast<T*>(c);
+}
 
 // A component with the engine's callbacks. Order within one frame: see World.
 class Behaviour : public Component {

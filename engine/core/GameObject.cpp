@@ -12,6 +12,7 @@ GameObject::GameObject(World* world, Scene* scene, std::string name)
     transform_ = t.get();
     t->gameObject_ = this;
     t->transform_ = transform_;
+    t->exactType_ = &typeid(Transform);
     components_.push_back(std::move(t));
 }
 
@@ -80,6 +81,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     raw->transform_ = transform_;
+    raw->exactType_ = &typeid(*raw);
     components_.push_back(std::move(component));
     raw->OnAttached();
     if (transform_ && transform_->isUi())

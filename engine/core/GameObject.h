@@ -49,14 +49,14 @@ public:
     }
     template <typename T> T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t)
+            if (auto* t = ComponentCast<T>(c.get()); t)
                 return t;
         return nullptr;
     }
     template <typename T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t)
+            if (auto* t = ComponentCast<T>(c.get()); t)
                 out.push_back(t);
         return out;
     }

@@ -19,7 +19,7 @@ std::vector<std::string>& SortingLayers() {
 
 Canvas* EnabledCanvas(const GameObject* go) {
     for (const auto& comp : go->components())
-        if (auto* c = dynamic_cast<Canvas*>(comp.get()); c && c->enabled())
+        if (auto* c = ComponentCast<Canvas>(comp.get()); c && c->enabled())
             return c;
     return nullptr;
 }
@@ -64,7 +64,7 @@ float Canvas::scaleFactor() const {
     Canvas* root = rootCanvas();
     // Asked for every rectangle worked out under the canvas: the components are read in place.
     for (const auto& c : root->gameObject()->components())
-        if (auto* s = dynamic_cast<CanvasScaler*>(c.get()); s && s->enabled())
+        if (auto* s = ComponentCast<CanvasScaler>(c.get()); s && s->enabled())
             return s->ComputeScaleFactor(static_cast<float>(Screen::width()),
                                          static_cast<float>(Screen::height()));
     return root->scaleFactor_;

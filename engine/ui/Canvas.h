@@ -20,7 +20,7 @@ class World;
 // Root canvases, and nested canvases that override sorting, are drawn in order of render mode (camera
 // canvases under overlay ones), sorting layer, sorting order and then hierarchy; the rest of a nested canvas
 // draws with its parent.
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
 public:
     static void Reflect(TypeBuilder<Canvas>& t);
 

@@ -16,7 +16,7 @@ CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject* go) {
          o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr) {
         // Through the components in place: every button asks this every frame, up its whole parent chain.
         for (const auto& c : o->components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            auto* g = ComponentCast<CanvasGroup>(c.get());
             if (!g || !g->enabled())
                 continue;
             e.alpha *= g->alpha_;

@@ -11,7 +11,7 @@ class GameObject;
 // Fades and gates a whole subtree: alphas multiply down through nested groups, and any group that is not
 // interactable or does not block raycasts turns that off for everything under it, up to a group that
 // ignores its parents.
-class CanvasGroup : public Behaviour {
+class CanvasGroup final : public Behaviour {
 public:
     static void Reflect(TypeBuilder<CanvasGroup>& t);
 

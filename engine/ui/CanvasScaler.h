@@ -9,7 +9,7 @@ template <typename C> class TypeBuilder;
 // Sets its canvas's scale factor from the screen size: a reference resolution (1080 x 1920, portrait) and
 // how far to match its width (0) or its height (1), interpolated in log space so that both ends keep
 // their aspect.
-class CanvasScaler : public Behaviour {
+class CanvasScaler final : public Behaviour {
 public:
     static void Reflect(TypeBuilder<CanvasScaler>& t);
 

@@ -19,7 +19,7 @@ class GameObject;
 // pivot's place relative to the parent's pivot, so Transform::position() is a point in canvas space and
 // tweens that move or scale the Transform move or scale the rectangle. Moving the Transform directly is
 // taken back into anchoredPosition the next time the rectangle is read.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     static void Reflect(TypeBuilder<RectTransform>& t);
 
