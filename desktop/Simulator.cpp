@@ -609,6 +609,20 @@ std::vector<SimLevelRow> MeanCurve(const std::vector<std::vector<SimLevelRow>>& 
     return mean;
 }
 
+namespace {
+
+void PrintRoughLevels(const std::vector<SimLevelRow>& rows) {
+    std::cout << "  outside the difficulty band:";
+    const std::vector<int> rough = RoughLevels(rows);
+    if (rough.empty())
+        std::cout << " none";
+    for (int l : rough)
+        std::cout << " " << l;
+    std::cout << "\n";
+}
+
+} // namespace
+
 bool ParseRange(const std::string& text, int max, int& first, int& last, std::string& error) {
     auto number = [](const std::string& s, int& out) {
         if (s.empty() || s.size() > 9 ||
@@ -906,13 +920,7 @@ int RunSim(const SimOptions& options) {
         }
         if (rows.empty() || reached < options.lastLevel)
             code = std::max(code, 4);
-        std::vector<int> rough = RoughLevels(rows);
-        std::cout << "  outside the difficulty band:";
-        if (rough.empty())
-            std::cout << " none";
-        for (int l : rough)
-            std::cout << " " << l;
-        std::cout << "\n";
+        PrintRoughLevels(rows);
         std::string error;
         const fs::path png = runDir / "curve.png";
         if (DrawSimPlot(rows, j.progress.name, png.string(), error))
@@ -938,13 +946,7 @@ int RunSim(const SimOptions& options) {
                       p.name.c_str(), runs.size(), mean.size(),
                       mean.empty() ? 0.0 : sum / static_cast<double>(mean.size()));
         std::cout << buf;
-        std::cout << "  outside the difficulty band:";
-        const std::vector<int> rough = RoughLevels(mean);
-        if (rough.empty())
-            std::cout << " none";
-        for (int l : rough)
-            std::cout << " " << l;
-        std::cout << "\n";
+        PrintRoughLevels(mean);
         std::string error;
         const fs::path png = fs::path(options.out) / (p.name + "-mean.png");
         if (DrawSimPlot(mean, p.name + ", mean of " + std::to_string(runs.size()) + " runs", png.string(),
