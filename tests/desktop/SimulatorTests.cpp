@@ -171,6 +171,19 @@ TEST(SimRange, LevelsAndSeedsReadAsRanges) {
         EXPECT_FALSE(desktop::ParseRange(bad, 150, a, b, error)) << bad;
 }
 
+// Two seeds of one policy: both runs, then the band and the picture of their mean curve.
+TEST(SimEndToEnd, SeveralSeedsAlsoReportAndDrawTheirMeanCurve) {
+    testsupport::GameDataDir dir;
+    const std::string out = dir.str() + "/out";
+    testsupport::GameRun run =
+        testsupport::RunGameBinary("sim --levels 1-3 --seed 1-2 --out '" + out + "'", dir.str() + "-work");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("== reference-s2"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("== reference, the mean of 2 runs (3 levels reached by all"), std::string::npos)
+        << run.out;
+    EXPECT_TRUE(std::filesystem::file_size(out + "/reference-mean.png") > 1000);
+}
+
 // The reference player from a fresh record through the real game: the levels are won in order, the coins
 // the battles bring are spent through the camp (the wall and the archers rise), and the files appear.
 TEST(SimEndToEnd, PlaysTheFirstLevelsSpendsAndWritesTheCsvAndThePlot) {
