@@ -263,6 +263,8 @@ void BM_Level150Battle(benchmark::State& state) {
         state.counters["gameSecondsPerWallSecond"] = game / wall;
         state.counters["bootToFirstBattleFrameCpuMs"] = boot;
         state.counters["win"] = win ? 1 : 0;
+        state.counters["gameSeconds"] = game;
+        state.counters["cpuSeconds"] = cpu;
         plain.ReportFrames(state);
         split.ReportSplit(state);
     }

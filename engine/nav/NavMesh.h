@@ -67,11 +67,14 @@ public:
 // neighbour range, no topology optimisation, and the lowest avoidance sampling for every agent. A crowd
 // of more than cheapAboveAgents agents (0: no limit) steers with it too, so a frame's cost stays flat as
 // a battle grows; it goes back to the fine steering below three quarters of that.
+// The crowd steers stepsPerSecond times a second (0: every frame); on the frames between its steps the
+// agents are carried along their velocity, so they still move smoothly with every frame.
 struct NavCrowdSettings {
     bool cheapAvoidance = false;
     int cheapAboveAgents = 150;
+    int stepsPerSecond = 30;
     static NavCrowdSettings Cheap() { return NavCrowdSettings{true}; }
-    static NavCrowdSettings Fine() { return NavCrowdSettings{false, 0}; }
+    static NavCrowdSettings Fine() { return NavCrowdSettings{false, 0, 0}; }
 };
 
 // The navigation mesh of the current world. Agents walk on the most recently built mesh; building again

@@ -530,10 +530,19 @@ bool NavigationScene::AgentSetDestination(NavMeshAgent* a) {
     return RequestPath(a, true);
 }
 
+void NavigationScene::SettleCarry(NavMeshAgent* a) {
+    if (sinceCrowdStep_ <= 0 || a->crowdIndex_ < 0 || !a->updatePosition_ || !a->written_)
+        return;
+    dtCrowdAgent* ag = dt_->crowd->getEditableAgent(a->crowdIndex_);
+    if (ag->active)
+        Copy(ag->npos, a->lastWritten_ - Vector3(0, a->baseOffset_, 0));
+}
+
 void NavigationScene::AgentSetStopped(NavMeshAgent* a, bool stopped) {
     if (a->crowdIndex_ < 0)
         return;
     if (stopped) {
+        SettleCarry(a);
         float zero[3] = {0, 0, 0};
         dt_->crowd->requestMoveVelocity(a->crowdIndex_, zero);
     } else if (a->hasDestination_ && !a->arrived_) {
@@ -542,6 +551,7 @@ void NavigationScene::AgentSetStopped(NavMeshAgent* a, bool stopped) {
 }
 
 void NavigationScene::AgentResetPath(NavMeshAgent* a) {
+    SettleCarry(a);
     a->hasDestination_ = false;
     a->arrived_ = false;
     a->pathStatus_ = NavMeshPathStatus::PathInvalid;
@@ -570,6 +580,7 @@ Vector3 NavigationScene::AgentVelocity(const NavMeshAgent* a, bool desired) cons
 void NavigationScene::AgentSetVelocity(NavMeshAgent* a, Vector3 v) {
     if (a->crowdIndex_ < 0 || !dt_->crowd)
         return;
+    SettleCarry(a);
     dtCrowdAgent* ag = dt_->crowd->getEditableAgent(a->crowdIndex_);
     Copy(ag->vel, v);
     Copy(ag->nvel, v);
@@ -696,30 +707,48 @@ void NavigationScene::Step() {
     float dt = Time::deltaTime();
     if (dt <= 0)
         return;
-    dt_->crowd->update(dt, nullptr);
+    // Steering is most of a battle's navigation cost and changes little within a frame or two, so the
+    // crowd steers at its own rate over the time gone since its last step.
+    sinceCrowdStep_ += dt;
+    const float step = settings.stepsPerSecond > 0 ? 1.0f / static_cast<float>(settings.stepsPerSecond) : 0;
+    if (sinceCrowdStep_ + 1e-4f < step) {
+        for (NavMeshAgent* a : agents_)
+            if (a->crowdIndex_ >= 0)
+                WriteBack(a, dt, sinceCrowdStep_);
+        return;
+    }
+    dt_->crowd->update(sinceCrowdStep_, nullptr);
+    sinceCrowdStep_ = 0;
     for (NavMeshAgent* a : agents_)
         if (a->crowdIndex_ >= 0)
-            WriteBack(a, dt);
+            WriteBack(a, dt, 0);
 }
 
-void NavigationScene::WriteBack(NavMeshAgent* a, float dt) {
+// Writes the crowd's position and heading to the agent's transform after dt of game time. ahead > 0 on
+// the frames between the crowd's steps: a walking agent is carried that far along its velocity, and
+// arrival waits for the crowd's next step.
+void NavigationScene::WriteBack(NavMeshAgent* a, float dt, float ahead) {
     dtCrowdAgent* ag = dt_->crowd->getEditableAgent(a->crowdIndex_);
     if (!ag->active)
         return;
     Transform* t = a->transform();
+    const Vector3 vel = V(ag->vel);
     if (a->updatePosition_) {
-        t->SetPosition(V(ag->npos) + Vector3(0, a->baseOffset_, 0));
+        Vector3 at = V(ag->npos);
+        if (ahead > 0 && a->hasDestination_ && !a->arrived_ && !a->isStopped_)
+            at += Vector3(vel.x, 0, vel.z) * ahead;
+        t->SetPosition(at + Vector3(0, a->baseOffset_, 0));
         a->lastWritten_ = t->position();
         a->written_ = true;
     }
-    Vector3 vel = V(ag->vel);
     if (a->updateRotation_ && vel.x * vel.x + vel.z * vel.z > 0.01f) {
         float want = std::atan2(vel.x, vel.z) * Mathf::Rad2Deg;
         float yaw = Mathf::MoveTowardsAngle(t->eulerAngles().y, want, a->angularSpeed_ * dt);
         t->SetRotation(Quaternion::Euler(0, yaw, 0));
     }
     // Arrival: within the stopping distance of the end of the path.
-    if (!a->hasDestination_ || a->arrived_ || a->isStopped_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID)
+    if (ahead > 0 || !a->hasDestination_ || a->arrived_ || a->isStopped_ ||
+        ag->targetState != DT_CROWDAGENT_TARGET_VALID)
         return;
     if (ag->ncorners > 0 && !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
         return; // the end is further than the corners the crowd looks at

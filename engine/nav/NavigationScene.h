@@ -55,13 +55,17 @@ private:
     bool RequestPath(NavMeshAgent* agent, bool allowSmallMove);
     void PushParams(NavMeshAgent* agent);
     void RebuildCrowd(int capacity, float maxRadius);
-    void WriteBack(NavMeshAgent* agent, float dt);
+    void WriteBack(NavMeshAgent* agent, float dt, float ahead);
+    // Between the crowd's steps an agent's transform runs ahead of the crowd; an agent that stops
+    // or loses its path between them stays where it was drawn instead of snapping back.
+    void SettleCarry(NavMeshAgent* agent);
 
     World* world_;
     NavMeshBuildSettings settings_;
     int meshVersion_ = 0;
     std::unique_ptr<Detour> dt_;
     std::vector<NavMeshAgent*> agents_;
+    float sinceCrowdStep_ = 0; // game time the agents were carried since the crowd last steered
 };
 
 } // namespace engine

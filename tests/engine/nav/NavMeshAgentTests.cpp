@@ -96,6 +96,39 @@ TEST_F(NavTest, AgentWalksToItsDestinationAndStops) {
     EXPECT_LT(a->velocity().magnitude(), 0.01f);
 }
 
+TEST_F(NavTest, AWalkerMovesEvenlyOnEveryFrameWhateverTheCrowdsRate) {
+    // The crowd may steer less often than the frames come; the walker must still move on every frame by
+    // about the same distance, not stand still on one frame and jump on the next.
+    const struct {
+        const char* name;
+        int stepsPerSecond;
+    } cases[] = {{"every frame", 0}, {"30 a second", 30}, {"20 a second", 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World caseWorld;
+        BuildField();
+        NavCrowdSettings settings;
+        settings.stepsPerSecond = c.stepsPerSecond;
+        NavMesh::SetCrowdSettings(settings);
+        NavMeshAgent* a = Agent({-8, 0, 0});
+        a->SetSpeed(2);
+        caseWorld.Step(World::kFixedStep);
+        ASSERT_TRUE(a->SetDestination({8, 0, 0}));
+        caseWorld.RunFor(1.0); // up to full speed
+        float least = 1e9f, most = 0;
+        Vector3 last = a->transform()->position();
+        for (int frame = 0; frame < 12; ++frame) {
+            caseWorld.Step(World::kFixedStep);
+            const float moved = Flat(a->transform()->position(), last);
+            last = a->transform()->position();
+            least = std::min(least, moved);
+            most = std::max(most, moved);
+        }
+        EXPECT_NEAR(most, 2.0f * World::kFixedStep, 0.01f);
+        EXPECT_GT(least, 0.8f * most);
+    }
+}
+
 TEST_F(NavTest, StoppingDistanceAndSpeedAreHonoured) {
     BuildField();
     NavMeshAgent* a = Agent({-8, 0, 0});
