@@ -120,15 +120,9 @@ void BuildingBase::OnAttackLoopPoint() {
         AnimHeroBase::OnAttackLoopPoint();
 }
 
-std::vector<SoldierBase*> BuildingBase::GetAllEnemy() {
-    std::vector<SoldierBase*> out;
-    if (BattleManager* bm = BattleManager::Current()) {
-        out.reserve(bm->attackSoldiers.size());
-        for (const auto& ref : bm->attackSoldiers)
-            if (SoldierBase* s = ref.get())
-                out.push_back(s);
-    }
-    return out;
+const std::vector<engine::Ref<SoldierBase>>* BuildingBase::CandidateList() {
+    BattleManager* bm = BattleManager::Current();
+    return bm ? &bm->attackSoldiers : nullptr;
 }
 
 void BuildingBase::Towards(bool delay) {

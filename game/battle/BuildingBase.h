@@ -38,7 +38,8 @@ public:
     void OnAttackEnd(ERoleState next) override;
     void OnAttackLoopPoint() override;
     // The computer's side, without the current target appended.
-    std::vector<SoldierBase*> GetAllEnemy() override;
+    const std::vector<engine::Ref<SoldierBase>>* CandidateList() override;
+    bool CandidatesEndWithTarget() const override { return false; }
     void Towards(bool delay) override;
     // A fallen building stays where it stands (the death still fades it).
     void Destroy() override {}

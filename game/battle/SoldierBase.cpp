@@ -612,18 +612,23 @@ std::vector<engine::Ref<SoldierBase>>* SoldierBase::OwnSideList(const SoldierBas
     return bm ? &bm->SideListOf(e) : nullptr;
 }
 
+const std::vector<engine::Ref<SoldierBase>>* SoldierBase::CandidateList() {
+    BattleManager* bm = BattleManager::Current();
+    return bm ? &bm->OpposingListOf(this) : nullptr;
+}
+
 std::vector<SoldierBase*> SoldierBase::GetAllEnemy() {
     std::vector<SoldierBase*> out;
-    if (BattleManager* bm = BattleManager::Current()) {
+    if (const auto* side = CandidateList()) {
         // Sized once: a crowd of hundreds grew the list through a dozen allocations per unit per frame.
-        const auto& side = bm->OpposingListOf(this);
-        out.reserve(side.size() + 1);
-        for (const auto& ref : side)
+        out.reserve(side->size() + 1);
+        for (const auto& ref : *side)
             if (SoldierBase* s = ref.get())
                 out.push_back(s);
     }
-    if (SoldierBase* e = Enemy())
-        out.push_back(e);
+    if (CandidatesEndWithTarget())
+        if (SoldierBase* e = Enemy())
+            out.push_back(e);
     return out;
 }
 
@@ -713,6 +718,55 @@ SoldierBase* SoldierBase::FindTargetByDis(const std::vector<SoldierBase*>& list,
     return best;
 }
 
+SoldierBase::NearestTargets SoldierBase::FindNearestTargets(const std::function<bool(SoldierBase*)>& filter,
+                                                            bool (*other)(const SoldierBase*),
+                                                            bool otherBeforeSetting) {
+    NearestTargets out;
+    float best = std::numeric_limits<float>::max(), bestOther = best;
+    const AttackView view = ViewOf(this);
+    const Vector3 self = transform()->position();
+    // The same measure, in the same order, as FindTargetByDis over GetAllEnemy().
+    auto measure = [&](SoldierBase* c, float* d) {
+        if (!c || (filter && !filter(c)) || !CheckAttackAble(c->unitType))
+            return false;
+        Vector3 diff = c->AttackPosFrom(self, view) - self;
+        *d = diff.x * diff.x + diff.z * diff.z;
+        return true;
+    };
+    float d = 0;
+    if (const auto* side = CandidateList())
+        for (const auto& ref : *side) {
+            SoldierBase* c = ref.get();
+            if (!measure(c, &d))
+                continue;
+            if (d < best) {
+                best = d;
+                out.nearest = c;
+            }
+            if (other && other(c) && d < bestOther) {
+                bestOther = d;
+                out.nearestOther = c;
+            }
+        }
+    if (!CandidatesEndWithTarget())
+        return out;
+    SoldierBase* current = Enemy();
+    if (measure(current, &d)) {
+        if (d < best) {
+            best = d;
+            out.nearest = current;
+        }
+        if (otherBeforeSetting && other && other(current) && d < bestOther) {
+            bestOther = d;
+            out.nearestOther = current;
+        }
+    }
+    // Made after setting, the second search's list ends with the new target instead of the old one.
+    if (!otherBeforeSetting && other && out.nearest && other(out.nearest) && best < bestOther)
+        out.nearestOther = out.nearest;
+    return out;
+}
+
 SoldierBase* SoldierBase::FindTargetByDisRandom(const std::vector<SoldierBase*>& list,
                                                 const std::function<bool(SoldierBase*)>& filter) {
     std::vector<std::pair<float, SoldierBase*>> kept;
@@ -731,11 +785,12 @@ SoldierBase* SoldierBase::FindTargetByDisRandom(const std::vector<SoldierBase*>&
 }
 
 void SoldierBase::FindLogic() {
-    SetEnemy(FindTargetByDis(GetAllEnemy()));
+    const NearestTargets found =
+        FindNearestTargets({}, [](const SoldierBase* c) { return !IDS::Wall(c->soldierData.heroId); });
+    SetEnemy(found.nearest);
     SoldierBase* e = Enemy();
     if (e && IDS::Wall(e->soldierData.heroId)) {
-        SoldierBase* other =
-            FindTargetByDis(GetAllEnemy(), [](SoldierBase* c) { return !IDS::Wall(c->soldierData.heroId); });
+        SoldierBase* other = found.nearestOther;
         if (other && InRange(other))
             SetEnemy(other);
     }

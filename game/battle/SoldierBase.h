@@ -174,8 +174,12 @@ public:
     virtual int Injured(Damage damage);
     virtual void InjuredEffect();
     virtual void GameOver(bool b);
-    // The candidates: a copy of the opposing side list, then the current target (possibly twice).
-    virtual std::vector<SoldierBase*> GetAllEnemy();
+    // The candidates: a copy of CandidateList(), then the current target (possibly twice) when
+    // CandidatesEndWithTarget().
+    std::vector<SoldierBase*> GetAllEnemy();
+    // Where the candidates come from: the opposing side list (null outside a battle).
+    virtual const std::vector<engine::Ref<SoldierBase>>* CandidateList();
+    virtual bool CandidatesEndWithTarget() const { return true; }
     virtual void StaticSelf(bool /*s*/) {}
     virtual void Sleep(float time);
     // Destroys the unit's object 1 second later and stops every timed task running on it.
@@ -216,6 +220,18 @@ public:
     // The nearest candidate that the filter keeps and this unit may attack; the earliest on equal distances.
     SoldierBase* FindTargetByDis(const std::vector<SoldierBase*>& list,
                                  const std::function<bool(SoldierBase*)>& filter = {});
+    // FindTargetByDis over GetAllEnemy() (nearest), and what a second such search with `other` added to
+    // the filter would find (nearestOther), in one pass and without copying the list: most units look for
+    // the nearest target and, when that is the wall, for the nearest besides it. The second search is
+    // the one made after nearest became the current target (its list ends with nearest), unless
+    // otherBeforeSetting.
+    struct NearestTargets {
+        SoldierBase* nearest = nullptr;
+        SoldierBase* nearestOther = nullptr;
+    };
+    NearestTargets FindNearestTargets(const std::function<bool(SoldierBase*)>& filter,
+                                      bool (*other)(const SoldierBase*) = nullptr,
+                                      bool otherBeforeSetting = false);
     // One of the six nearest candidates in range (depth counts three tenths), drawn uniformly.
     SoldierBase* FindTargetByDisRandom(const std::vector<SoldierBase*>& list,
                                        const std::function<bool(SoldierBase*)>& filter = {});

@@ -4,15 +4,16 @@
 #include "game/data/IDS.h"
 
 void ArcherHero::FindLogic() {
-    SetEnemy(FindTargetByDis(GetAllEnemy()));
-    SoldierBase* e = Enemy();
-    if (!e || !IDS::Wall(UnitTargetRules::IdOf(e)))
-        return;
     // As for every unit, the alternative is never the wall itself.
-    SoldierBase* other = FindTargetByDis(GetAllEnemy(), [](SoldierBase* c) {
+    const NearestTargets found = FindNearestTargets({}, [](const SoldierBase* c) {
         const int id = UnitTargetRules::IdOf(c);
         return id < CASTLE_UNIT_ID_LIMIT && !IDS::Wall(id);
     });
+    SetEnemy(found.nearest);
+    SoldierBase* e = Enemy();
+    if (!e || !IDS::Wall(UnitTargetRules::IdOf(e)))
+        return;
+    SoldierBase* other = found.nearestOther;
     if (other && IsInFindRange(other, LEAVE_WALL_RANGE))
         SetEnemy(other);
 }

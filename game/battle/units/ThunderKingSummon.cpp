@@ -22,6 +22,6 @@ int ThunderKingSummon::Injured(Damage /*damage*/) {
 }
 
 void ThunderKingSummon::FindLogic() {
-    SetEnemy(FindTargetByDis(GetAllEnemy(),
-                             [](SoldierBase* c) { return UnitTargetRules::IdOf(c) != IDS::Demon; }));
+    SetEnemy(
+        FindNearestTargets([](SoldierBase* c) { return UnitTargetRules::IdOf(c) != IDS::Demon; }).nearest);
 }

@@ -20,10 +20,12 @@ SoldierBase* NearestLeavingWallWithin(SoldierBase& self, std::initializer_list<i
     auto allowed = [excluded](SoldierBase* c) {
         return std::find(excluded.begin(), excluded.end(), IdOf(c)) == excluded.end();
     };
-    SoldierBase* best = self.FindTargetByDis(self.GetAllEnemy(), allowed);
+    // Both searches are made before the caller sets the target.
+    const SoldierBase::NearestTargets found = self.FindNearestTargets(
+        allowed, [](const SoldierBase* c) { return !IDS::Wall(IdOf(c)); }, true);
+    SoldierBase* best = found.nearest;
     if (best && IDS::Wall(IdOf(best))) {
-        SoldierBase* other = self.FindTargetByDis(
-            self.GetAllEnemy(), [&allowed](SoldierBase* c) { return allowed(c) && !IDS::Wall(IdOf(c)); });
+        SoldierBase* other = found.nearestOther;
         if (other && self.IsInFindRange(other, reach))
             best = other;
     }
