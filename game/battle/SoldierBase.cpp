@@ -48,21 +48,29 @@ constexpr float kRepathDistance = 0.1f;
 constexpr const char* kHitEffect = "Injured_KnifeLight_Effect";
 
 // Turns t to face point over kTurnTime.
-engine::Routine TurnTowards(engine::Ref<engine::Transform> t, Vector3 point) {
-    if (!t)
-        co_return;
-    const engine::Quaternion from = t->rotation();
-    Vector3 dir = point - t->position();
+// The ends of a turn of t to face point, started now; false when t stands on the point.
+bool AimTurn(const engine::Transform& t, Vector3 point, SoldierBase::TurnState& turn) {
+    const Vector3 dir = point - t.position();
     if (dir.sqrMagnitude() < 1e-10f)
-        co_return;
-    const engine::Quaternion to = engine::Quaternion::LookRotation(dir.normalized(), Vector3::up());
-    float elapsed = 0;
-    while (elapsed < kTurnTime) {
+        return false;
+    turn.from = t.rotation();
+    turn.to = engine::Quaternion::LookRotation(dir.normalized(), Vector3::up());
+    turn.elapsed = 0;
+    turn.startFrame = engine::Time::frameCount();
+    return true;
+}
+
+// Turns t over kTurnTime between the ends in turn, which may be re-aimed while it runs: a turn re-aimed
+// in a frame moves first in the next frame, as a turn started then would.
+engine::Routine TurnTowards(engine::Ref<engine::Transform> t, std::shared_ptr<SoldierBase::TurnState> turn) {
+    while (turn->elapsed < kTurnTime) {
         co_await engine::NextFrame{};
         if (!t)
             co_return;
-        elapsed += engine::Time::deltaTime();
-        t->SetRotation(engine::Quaternion::Slerp(from, to, std::min(1.0f, elapsed / kTurnTime)));
+        if (turn->startFrame == engine::Time::frameCount())
+            continue;
+        turn->elapsed += engine::Time::deltaTime();
+        t->SetRotation(engine::Quaternion::Slerp(turn->from, turn->to, std::min(1.0f, turn->elapsed / kTurnTime)));
     }
 }
 
@@ -956,13 +964,23 @@ void SoldierBase::Towards(bool delay) {
     }
     // Units ask every frame while they walk or look for a target; a turn already heading for this point
     // goes on rather than starting over from where it has got to.
-    if (TowardsTween && look == towardsLook && towardsPart.get() == part && IsCoroutineRunning(TowardsTween))
+    const bool running = TowardsTween && towardsTurn && towardsPart.get() == part && IsCoroutineRunning(TowardsTween);
+    if (running && look == towardsLook)
+        return;
+    towardsLook = look;
+    // The running turn of this part takes the new point; starting a routine per unit per frame was a
+    // good part of a battle's routine cost.
+    if (running && AimTurn(*part, look, *towardsTurn))
         return;
     if (TowardsTween)
         StopCoroutine(TowardsTween);
-    TowardsTween = StartCoroutine(TurnTowards(engine::Ref<engine::Transform>(part), look));
+    TowardsTween = {};
     towardsPart = part;
-    towardsLook = look;
+    auto turn = std::make_shared<TurnState>();
+    if (!AimTurn(*part, look, *turn))
+        return;
+    towardsTurn = turn;
+    TowardsTween = StartCoroutine(TurnTowards(engine::Ref<engine::Transform>(part), std::move(turn)));
 }
 
 // ----- Buffs -----

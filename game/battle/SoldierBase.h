@@ -93,6 +93,13 @@ public:
     // What the running turn turns and where to, so a turn to the same point is not restarted every frame.
     engine::Ref<engine::Transform> towardsPart;
     engine::Vector3 towardsLook{};
+    // Where the running turn starts and ends; a turn to a new point takes new ends instead of a new routine.
+    struct TurnState {
+        engine::Quaternion from, to;
+        float elapsed = 0;
+        uint64_t startFrame = 0;
+    };
+    std::shared_ptr<TurnState> towardsTurn;
     std::shared_ptr<::HeroSkillInfo> heroSkillInfo;
     // Damage record some kinds prepare for their skill.
     Damage skillDamage;

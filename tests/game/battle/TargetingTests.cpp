@@ -8,6 +8,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "game/data/IDS.h"
 
 using namespace unitcore_test;
 
@@ -302,6 +303,87 @@ TEST_F(WalkingTest, MoveSpeedRateSetsTheAgentSpeed) {
     auto* walker = Walker({}, &anim);
     walker->SetMoveSpeedRate(0.5f);
     EXPECT_FLOAT_EQ(walker->Agent()->speed(), 0.5f); // the model's run speed (1 without a model) x rate
+}
+
+} // namespace
+
+namespace {
+
+using OnePassSearchTest = UnitCoreTest;
+
+// The one-pass search must choose exactly what the two searches it stands for choose: the nearest of
+// GetAllEnemy(), then the nearest besides the wall of the list as it is before or after the first result
+// becomes the target. Positions on a coarse grid make equal distances common, so the earliest-wins order
+// is checked too.
+TEST_F(OnePassSearchTest, AgreesWithTheTwoSearchesItReplaces) {
+    bool (*notWall)(const SoldierBase*) = [](const SoldierBase* c) { return !IDS::Wall(c->soldierData.heroId); };
+    auto* me = Make({.enemy = true});
+    std::vector<SoldierBase*> pool;
+    pool.push_back(Make({.id = 1, .enemy = false})); // the wall
+    for (int i = 0; i < 7; ++i)
+        pool.push_back(Make({.id = 30002, .enemy = false}));
+    auto* stray = Make({.id = 30002, .enemy = false}); // a target no longer in the side list
+    engine::Random::InitState(7);
+    for (int layout = 0; layout < 200; ++layout) {
+        SCOPED_TRACE(layout);
+        battle->defenceSoldiers.clear();
+        for (SoldierBase* u : pool) {
+            u->transform()->SetPosition(
+                {static_cast<float>(engine::Random::Range(-3, 4)), 0, static_cast<float>(engine::Random::Range(-3, 4))});
+            if (engine::Random::Range(0, 4) != 0)
+                battle->defenceSoldiers.emplace_back(u);
+        }
+        stray->transform()->SetPosition({static_cast<float>(engine::Random::Range(-3, 4)), 0, 1});
+        const int pick = engine::Random::Range(0, 3);
+        SoldierBase* before = pick == 0 ? nullptr : pick == 1 ? stray : pool[static_cast<size_t>(layout) % pool.size()];
+        std::function<bool(SoldierBase*)> filter;
+        if (layout % 3 == 0)
+            filter = [&](SoldierBase* c) { return c != pool[2]; };
+
+        me->SetEnemy(before);
+        SoldierBase* nearest = me->FindTargetByDis(me->GetAllEnemy(), filter);
+        const std::function<bool(SoldierBase*)> both = [&](SoldierBase* c) {
+            return (!filter || filter(c)) && notWall(c);
+        };
+        SoldierBase* otherBefore = me->FindTargetByDis(me->GetAllEnemy(), both);
+        me->SetEnemy(nearest);
+        SoldierBase* otherAfter = me->FindTargetByDis(me->GetAllEnemy(), both);
+
+        me->SetEnemy(before);
+        const auto after = me->FindNearestTargets(filter, notWall);
+        const auto early = me->FindNearestTargets(filter, notWall, true);
+        EXPECT_EQ(after.nearest, nearest);
+        EXPECT_EQ(early.nearest, nearest);
+        EXPECT_EQ(after.nearestOther, otherAfter);
+        EXPECT_EQ(early.nearestOther, otherBefore);
+    }
+}
+
+using TurnTest = UnitCoreTest;
+
+TEST_F(TurnTest, ATurnFacesItsPointAndARunningTurnTakesANewPointWithoutANewRoutine) {
+    auto* me = Make({.enemy = false});
+    auto* target = Make({.enemy = true, .pos = {3, 0, 0}});
+    me->SetEnemy(target);
+    me->Towards(true);
+    Frames(10); // past the turn's tenth of a second
+    EXPECT_NEAR(me->transform()->forward().x, 1.0f, 1e-3f);
+
+    // The target moves while the unit is turning to it: the turn starts over, from where it has got to,
+    // towards the new point, in the same routine.
+    target->transform()->SetPosition({0, 0, -3});
+    me->Towards(true);
+    const engine::RoutineHandle turn = me->TowardsTween;
+    Frames(2); // a third of the way from +x to -z: heading 120 degrees
+    target->transform()->SetPosition({-3, 0, 0});
+    me->Towards(true);
+    EXPECT_EQ(me->TowardsTween, turn) << "the running turn took the new point";
+    EXPECT_TRUE(world.routines().IsRunning(turn));
+    Frames(1); // a sixth of the way on to -x: heading 145 degrees
+    const engine::Vector3 f = me->transform()->forward();
+    EXPECT_NEAR(std::atan2(f.x, f.z) * 180.0f / 3.14159265f, 145.0f, 1.0f);
+    Frames(10);
+    EXPECT_NEAR(me->transform()->forward().x, -1.0f, 1e-3f);
 }
 
 } // namespace
