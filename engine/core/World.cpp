@@ -240,7 +240,8 @@ void World::RunSystems(FramePhase phase) {
 }
 
 void World::RegisterBehaviour(Behaviour* b) {
-    behaviours_.push_back({b->id()});
+    updaters_.push_back(b->id());
+    lateUpdaters_.push_back(b->id());
     unstarted_.push_back(b->id());
 }
 
@@ -282,7 +283,7 @@ void World::Step(float realDelta) {
     Resources::PollAsync();
 
     // Behaviours registered during a phase wait for the next frame's phases.
-    const size_t n = behaviours_.size();
+    const size_t updaters = updaters_.size(), lateUpdaters = lateUpdaters_.size();
     const size_t unstarted = unstarted_.size();
     bool startedAny = false;
     for (size_t i = 0; i < unstarted && i < unstarted_.size(); ++i) {
@@ -298,27 +299,27 @@ void World::Step(float realDelta) {
             const Behaviour* b = AsBehaviour(id);
             return !b || b->started_;
         });
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        if (!behaviours_[i].updates)
-            continue;
-        Behaviour* b = AsBehaviour(behaviours_[i].id);
+    for (size_t i = 0; i < updaters && i < updaters_.size(); ++i) {
+        Behaviour* b = AsBehaviour(updaters_[i]);
         if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_) {
             b->Update();
-            if (Behaviour::baseUpdateReached_ == b)
-                behaviours_[i].updates = false;
+            if (Behaviour::baseUpdateReached_ == b) {
+                updaters_[i] = ObjectId{};
+                updatersEmptied_ = true;
+            }
         }
     }
     RunSystems(FramePhase::AfterUpdate);
     routines_.ResumeTimed(Time::timeAsDouble(), Time::realtimeSinceStartupAsDouble(), Time::frameCount());
     RunSystems(FramePhase::AfterRoutines);
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        if (!behaviours_[i].lateUpdates)
-            continue;
-        Behaviour* b = AsBehaviour(behaviours_[i].id);
+    for (size_t i = 0; i < lateUpdaters && i < lateUpdaters_.size(); ++i) {
+        Behaviour* b = AsBehaviour(lateUpdaters_[i]);
         if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_) {
             b->LateUpdate();
-            if (Behaviour::baseLateUpdateReached_ == b)
-                behaviours_[i].lateUpdates = false;
+            if (Behaviour::baseLateUpdateReached_ == b) {
+                lateUpdaters_[i] = ObjectId{};
+                updatersEmptied_ = true;
+            }
         }
     }
     RunSystems(FramePhase::Tweens);
@@ -357,10 +358,13 @@ void World::ProcessDestroys(bool all) {
     }
     // Drop references to removed behaviours and scenes that have been emptied. The lists are walked only
     // after a removal: resolving every behaviour of the battle each frame was a visible share of it.
-    if (removedSinceSweep_) {
-        removedSinceSweep_ = false;
-        std::erase_if(behaviours_, [](const BehaviourEntry& e) { return Object::Resolve(e.id) == nullptr; });
-        std::erase_if(unstarted_, [](ObjectId id) { return Object::Resolve(id) == nullptr; });
+    if (removedSinceSweep_ || updatersEmptied_) {
+        const auto gone = [](ObjectId id) { return Object::Resolve(id) == nullptr; };
+        std::erase_if(updaters_, gone);
+        std::erase_if(lateUpdaters_, gone);
+        if (removedSinceSweep_)
+            std::erase_if(unstarted_, gone);
+        removedSinceSweep_ = updatersEmptied_ = false;
     }
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
                                  [&](const std::unique_ptr<Scene>& s) {

@@ -129,14 +129,13 @@ private:
     int nextSceneHandle_ = 1;
     SceneBuilder sceneBuilder_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    // Every behaviour in registration order, with whether its type has its own Update and LateUpdate
-    // (found on the first call); and those not yet started.
-    struct BehaviourEntry {
-        ObjectId id;
-        bool updates = true;
-        bool lateUpdates = true;
-    };
-    std::vector<BehaviourEntry> behaviours_;
+    // The behaviours whose type has its own Update, and those with their own LateUpdate, in registration
+    // order (a behaviour is in both until its first call shows it has not; its slot is emptied then and
+    // the lists closed up after the frame, as most behaviours of a battle only draw); and those not yet
+    // started.
+    std::vector<ObjectId> updaters_;
+    std::vector<ObjectId> lateUpdaters_;
+    bool updatersEmptied_ = false;
     std::vector<ObjectId> unstarted_;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<ObjectId> awakeQueue_;
