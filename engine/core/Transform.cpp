@@ -7,15 +7,21 @@
 namespace engine {
 
 Vector3 Transform::lossyScale() const {
+    // Kept until something up the chain moves: units read it for their centre many times a frame.
+    if (scaleValid_)
+        return lossyScale_;
     Vector3 s = localScale_;
     for (Transform* p = parent_; p; p = p->parent_)
         s = Vector3::Scale(s, p->localScale_);
+    lossyScale_ = s;
+    scaleValid_ = true;
     return s;
 }
 
 void Transform::Moved() {
     // No early stop at an already forgotten node: a child may have been read since its parent changed.
     worldValid_ = false;
+    scaleValid_ = false;
     // Only a graphic that takes hits moving can change what the pointer is over; its children are
     // visited below.
     if (ui_ && gameObject()->TakesPointerHits())

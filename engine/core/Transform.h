@@ -115,6 +115,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable bool worldValid_ = false;
+    mutable bool scaleValid_ = false; // lossyScale_ holds the product up the parents
+    mutable Vector3 lossyScale_{1, 1, 1};
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
     mutable uint64_t worldStamp_ = 0;

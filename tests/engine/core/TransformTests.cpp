@@ -39,3 +39,27 @@ TEST(TransformWorldCache, ReadsFollowEveryChangeAboveEvenAfterAChildWasReadInBet
                                   mid->transform()->TransformPoint(leaf->transform()->localPosition())),
         0, 1e-5f);
 }
+
+TEST(TransformWorldCache, TheScaleFollowsEveryChangeUpTheChainAfterItWasRead) {
+    engine::World world;
+    engine::GameObject* root = world.CreateGameObject("root");
+    engine::GameObject* mid = world.CreateGameObject("mid");
+    engine::GameObject* leaf = world.CreateGameObject("leaf");
+    mid->transform()->SetParent(root->transform(), false);
+    leaf->transform()->SetParent(mid->transform(), false);
+    leaf->transform()->SetLocalScale({2, 1, 1});
+    EXPECT_EQ(leaf->transform()->lossyScale(), engine::Vector3(2, 1, 1));
+    root->transform()->SetLocalScale({3, 3, 3});
+    EXPECT_EQ(leaf->transform()->lossyScale(), engine::Vector3(6, 3, 3));
+    mid->transform()->SetLocalScale({1, 0.5f, 1});
+    EXPECT_EQ(leaf->transform()->lossyScale(), engine::Vector3(6, 1.5f, 3));
+    leaf->transform()->SetParent(nullptr, false);
+    EXPECT_EQ(leaf->transform()->lossyScale(), engine::Vector3(2, 1, 1)) << "off the chain";
+    leaf->transform()->SetParent(mid->transform(), true);
+    EXPECT_EQ(leaf->transform()->lossyScale(), engine::Vector3(2, 1, 1)) << "kept in the world on re-parenting";
+    root->transform()->SetLocalScale({1, 1, 1}); // the leaf's own scale is now (2/3, 2/3, 1/3)
+    const engine::Vector3 s = leaf->transform()->lossyScale();
+    EXPECT_NEAR(s.x, 2.0f / 3.0f, 1e-6f);
+    EXPECT_NEAR(s.y, 1.0f / 3.0f, 1e-6f);
+    EXPECT_NEAR(s.z, 1.0f / 3.0f, 1e-6f);
+}
