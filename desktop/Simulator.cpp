@@ -35,7 +35,6 @@
 #include "game/data/RoleCategoryAsset.h"
 #include "game/data/Table_SoldierAttribute.h"
 #include "game/player/AttributeManager.h"
-#include "game/player/CPlayerPrefs.h"
 #include "game/player/CurrencyManager.h"
 #include "game/player/LevelManager.h"
 #include "game/player/PlayerDataManager.h"
@@ -50,6 +49,7 @@
 #include "game/screens/TownDetailDialog.h"
 #include "game/ui/Dialog.h"
 #include "game/util/GameConstant.h"
+#include "game/util/TimeUtil.h"
 
 namespace desktop {
 
@@ -372,6 +372,14 @@ int PlayRun(const SimPolicy& policy, uint32_t seed, const SimOptions& options, i
     }
     engine::Application::SetPersistentDataPath(dataDir.string());
 
+    // The run's own device clock, from a fixed date: it stands still while the game runs and moves on by
+    // the policy's hours away before every visit after the first, so the gold mine pays exactly those hours
+    // (the device clock made it pay a few milliseconds more, now and then a coin) and a run repeats.
+    // Each run has a process of its own, so the clock is the run's alone.
+    auto simNow = std::make_shared<std::chrono::system_clock::time_point>(
+        std::chrono::sys_days{std::chrono::year{2026} / 1 / 1});
+    Foundation::TimeUtil::SetDeviceClock([simNow] { return *simNow; });
+
     std::vector<SimLevelRow> rows;
     std::optional<int64_t> coins, diamonds;
     uint32_t battle = 0;
@@ -387,12 +395,9 @@ int PlayRun(const SimPolicy& policy, uint32_t seed, const SimOptions& options, i
         const bool firstVisit = !coins;
         o.onWorldCreated = [&](engine::World&) {
             // The game was closed for the policy's hours since the last visit: the mine pays them on set-up.
-            if (!firstVisit && CPlayerPrefs::HasKey(GoldMineTile::LastTimeKey))
-                CPlayerPrefs::SetDateTime(
-                    GoldMineTile::LastTimeKey,
-                    std::chrono::system_clock::now() -
-                        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                            std::chrono::duration<double, std::ratio<3600>>(policy.offlineHours)));
+            if (!firstVisit)
+                *simNow += std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                    std::chrono::duration<double, std::ratio<3600>>(policy.offlineHours));
         };
         int64_t spentCoins = 0, spentDiamonds = 0;
         o.inCamp = [&](engine::World& world) {

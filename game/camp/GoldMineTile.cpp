@@ -19,6 +19,7 @@
 #include "game/player/PlayerDataManager.h"
 #include "game/screens/GoldMineDetailDialog.h"
 #include "game/screens/TipsDialog.h"
+#include "game/util/TimeUtil.h"
 
 namespace {
 const bool kRegistered = (engine::RegisterComponent<GoldMineTile>("GoldMineTile"), true);
@@ -80,7 +81,7 @@ void GoldMineTile::Init(const ::TileData& tileData, bool isEnemy, bool isRefresh
 
 void GoldMineTile::CreditOffline() {
     lastOfflineCoins = 0;
-    const auto now = std::chrono::system_clock::now();
+    const auto now = Foundation::TimeUtil::DeviceNow();
     if (_model && CPlayerPrefs::HasKey(key)) {
         const auto last = CPlayerPrefs::GetDateTime(key);
         const double hours = std::chrono::duration<double, std::ratio<3600>>(now - last).count();

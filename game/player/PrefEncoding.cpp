@@ -87,7 +87,7 @@ TimePoint ServerNow() {
     // The synchronised server time once there is one, so a changed device clock cannot fool stored dates.
     if (Foundation::TimeUtil::HasServerTimestampSource())
         return TimePoint{std::chrono::seconds{Foundation::TimeUtil::GetServerTimestamp()}};
-    return std::chrono::system_clock::now();
+    return Foundation::TimeUtil::DeviceNow();
 }
 
 } // namespace PrefEncoding

@@ -15,6 +15,11 @@ std::function<int32_t()>& ServerSource() {
     return source;
 }
 
+std::function<system_clock::time_point()>& DeviceClock() {
+    static std::function<system_clock::time_point()> clock;
+    return clock;
+}
+
 std::tm LocalTm(int64_t t) {
     std::time_t tt = static_cast<std::time_t>(t);
     std::tm local{};
@@ -30,7 +35,7 @@ year_month_day LocalDate(int64_t t) {
 }
 
 int64_t Now() {
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    return duration_cast<seconds>(TimeUtil::DeviceNow().time_since_epoch()).count();
 }
 
 std::string TwoDigits(int64_t a, int64_t b) {
@@ -42,12 +47,22 @@ std::string TwoDigits(int64_t a, int64_t b) {
 
 } // namespace
 
+std::chrono::system_clock::time_point TimeUtil::DeviceNow() {
+    if (auto& clock = DeviceClock())
+        return clock();
+    return system_clock::now();
+}
+
+void TimeUtil::SetDeviceClock(std::function<std::chrono::system_clock::time_point()> clock) {
+    DeviceClock() = std::move(clock);
+}
+
 int32_t TimeUtil::GetCurrentUnixTimeStamp() {
     return static_cast<int32_t>(Now());
 }
 
 double TimeUtil::GetCurrentUnixTimeStampMil() {
-    return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+    return duration<double, std::milli>(DeviceNow().time_since_epoch()).count();
 }
 
 std::string TimeUtil::GetCurrentUnixTimeStampStr() {

@@ -13,6 +13,12 @@ using UtcDateTime = std::chrono::sys_seconds;
 // Unix-time conversions and clock formats. "Local" is the device zone as the C library sees it (TZ).
 class TimeUtil {
 public:
+    // The device clock every date the game reads comes from. The balance simulator puts a clock of its own
+    // in (the hours a player is away pass on it exactly), so a run repeats to the coin; an empty function
+    // restores the device clock.
+    static std::chrono::system_clock::time_point DeviceNow();
+    static void SetDeviceClock(std::function<std::chrono::system_clock::time_point()> clock);
+
     // Current Unix seconds from the device clock, truncated to 32 bits.
     static int32_t GetCurrentUnixTimeStamp();
     static double GetCurrentUnixTimeStampMil();

@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "game/util/TimeUtil.h"
 
 std::string Utils::FormatGeneral(double value, int significantDigits) {
     if (std::isnan(value))
@@ -82,7 +83,7 @@ std::string Utils::GetTimeStamp() {
 
 double Utils::GetTimeStampMillisecond() {
     using namespace std::chrono;
-    return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+    return duration<double, std::milli>(Foundation::TimeUtil::DeviceNow().time_since_epoch()).count();
 }
 
 float Utils::GetAspectRatio(float width, float height) {

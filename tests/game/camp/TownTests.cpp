@@ -27,6 +27,7 @@
 #include "game/screens/TownDetailDialog.h"
 #include "game/screens/TownSelectDialog.h"
 #include "game/screens/TownSelectItem.h"
+#include "game/util/TimeUtil.h"
 #include "tests/game/screens/ScreenDialogFixture.h"
 
 namespace camp_test {
@@ -315,6 +316,22 @@ TEST_F(TownTest, AClockSetBackCreditsNothing) {
     EXPECT_EQ(CurrencyManager::Instance().Coins(), coins);
     EXPECT_LT(std::chrono::abs(Clock::now() - CPlayerPrefs::GetDateTime(PrefKeys::GoldMineLastTime)),
               std::chrono::seconds(5));
+}
+
+TEST_F(TownTest, TheMinePaysTheHoursOfTheDeviceClockASimulationPutsIn) {
+    // A clock that stands still: however long the town takes to load, the mine pays exactly the time the
+    // clock moved and stores the clock's own time.
+    struct Restore {
+        ~Restore() { Foundation::TimeUtil::SetDeviceClock({}); }
+    } restore;
+    const Clock::time_point at = std::chrono::sys_days{std::chrono::year{2026} / 1 / 1};
+    Foundation::TimeUtil::SetDeviceClock([at] { return at; });
+    Building(BuildingType::GoldMine).lv = 3; // 1600 coins an hour
+    CPlayerPrefs::SetDateTime(PrefKeys::GoldMineLastTime, at - std::chrono::seconds(9));
+    const int coins = CurrencyManager::Instance().Coins();
+    LoadTown();
+    EXPECT_EQ(CurrencyManager::Instance().Coins(), coins + 4);
+    EXPECT_EQ(CPlayerPrefs::GetDateTime(PrefKeys::GoldMineLastTime), at);
 }
 
 TEST_F(TownTest, AnUpgradeAddsAWorkerAtOnceAtTheLastRoutePoint) {
