@@ -76,6 +76,46 @@ std::vector<Vector3> Footprint(std::vector<Vector3> pts) {
     return hull;
 }
 
+// The bytes of everything a build reads: the same key gives the same mesh.
+std::string BuildKey(const std::vector<float>& verts, const NavMeshGeometry& geo, const NavMeshBuildSettings& s) {
+    std::string key;
+    auto put = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
+    const size_t counts[3] = {verts.size(), geo.triangles.size(), geo.obstacles.size()};
+    put(counts, sizeof counts);
+    put(verts.data(), verts.size() * sizeof(float));
+    put(geo.triangles.data(), geo.triangles.size() * sizeof(int));
+    for (const NavMeshObstacleBox& o : geo.obstacles) {
+        const float f[10] = {o.center.x, o.center.y, o.center.z, o.size.x, o.size.y,
+                             o.size.z, o.rotation.x, o.rotation.y, o.rotation.z, o.rotation.w};
+        put(f, sizeof f);
+    }
+    const float settings[7] = {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope,
+                               s.cellSize,    s.cellHeight,  s.minRegionArea};
+    put(settings, sizeof settings);
+    return key;
+}
+
+// The meshes built last in this process, newest first.
+constexpr size_t kKeptBuilds = 4;
+std::vector<std::pair<std::string, std::vector<unsigned char>>>& KeptBuilds() {
+    static std::vector<std::pair<std::string, std::vector<unsigned char>>> kept;
+    return kept;
+}
+
+const std::vector<unsigned char>* FindBuilt(const std::string& key) {
+    for (const auto& [k, data] : KeptBuilds())
+        if (k == key)
+            return &data;
+    return nullptr;
+}
+
+void KeepBuilt(std::string key, const unsigned char* data, int size) {
+    auto& kept = KeptBuilds();
+    kept.insert(kept.begin(), {std::move(key), std::vector<unsigned char>(data, data + size)});
+    if (kept.size() > kKeptBuilds)
+        kept.pop_back();
+}
+
 // Owns the intermediate results of one build and frees them however the build ends.
 struct BuildScratch {
     rcHeightfield* solid = nullptr;
@@ -155,6 +195,17 @@ bool NavigationScene::Build(const NavMeshGeometry& geo, const NavMeshBuildSettin
     }
     const int nv = static_cast<int>(geo.vertices.size());
     const int nt = static_cast<int>(geo.triangles.size() / 3);
+
+    // A scene is built from the same ground and settings every time it loads (each battle, each camp
+    // visit), and a build is the larger part of a battle's start: the meshes built last are kept.
+    std::string key = BuildKey(verts, geo, s);
+    if (const std::vector<unsigned char>* kept = FindBuilt(key)) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(kept->size()), DT_ALLOC_PERM));
+        if (!data)
+            return fail("out of memory for the navigation mesh");
+        std::memcpy(data, kept->data(), kept->size());
+        return Install(data, static_cast<int>(kept->size()), s, error);
+    }
 
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof cfg);
@@ -273,6 +324,16 @@ bool NavigationScene::Build(const NavMeshGeometry& geo, const NavMeshBuildSettin
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size))
         return fail("the navigation mesh data could not be created");
+    KeepBuilt(std::move(key), data, size);
+    return Install(data, size, s, error);
+}
+
+bool NavigationScene::Install(unsigned char* data, int size, const NavMeshBuildSettings& s, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
     if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
         if (!mesh)

@@ -50,6 +50,8 @@ private:
     bool AgentOnMesh(const NavMeshAgent* agent) const;
     Vector3 AgentPosition(const NavMeshAgent* agent) const;
 
+    // Puts the mesh of data (dtAlloc'd; the mesh owns it from here, whatever the outcome) in place.
+    bool Install(unsigned char* data, int size, const NavMeshBuildSettings& settings, std::string* error);
     bool TryPlace(NavMeshAgent* agent, Vector3 at);
     void RemoveFromCrowd(NavMeshAgent* agent);
     bool RequestPath(NavMeshAgent* agent, bool allowSmallMove);

@@ -193,6 +193,41 @@ TEST_F(NavTest, PausedTimeFreezesAgents) {
     EXPECT_EQ(a->transform()->position(), p);
 }
 
+TEST_F(NavTest, ABuildOfGroundBuiltBeforeGivesTheSameMeshAndAnyChangeGivesItsOwn) {
+    // Builds are kept per ground and settings: a wall moved, added or removed must never bring back the
+    // mesh of another ground, and the ground built again must give the same paths.
+    auto corners = [](std::vector<NavMeshObstacleBox> obstacles, NavMeshBuildSettings settings = {}) {
+        NavMeshGeometry g;
+        g.AddRectangle({0, 0, 0}, 20, 20);
+        g.obstacles = std::move(obstacles);
+        std::string error;
+        EXPECT_TRUE(NavMesh::Build(g, settings, &error)) << error;
+        NavMeshPath path;
+        EXPECT_TRUE(NavMesh::CalculatePath({-4, 0, -5}, {-4, 0, 5}, path));
+        return path.corners;
+    };
+    const NavMeshObstacleBox gapRight{{-2, 1, 0}, {16, 2, 1}, {}};
+    const NavMeshObstacleBox gapLeft{{2, 1, 0}, {16, 2, 1}, {}};
+    const auto open = corners({});
+    const auto right = corners({gapRight});
+    const auto left = corners({gapLeft});
+    NavMeshBuildSettings wide; // too wide for the gap by the wall's end
+    wide.agentRadius = 2.1f;
+    const auto rightWide = corners({gapRight}, wide);
+    EXPECT_EQ(open.size(), 2u) << "nothing in the way";
+    ASSERT_GE(right.size(), 3u);
+    ASSERT_GE(left.size(), 3u);
+    EXPECT_GT(right[1].x, 6) << "around the right end";
+    EXPECT_LT(left[1].x, -6) << "around the left end";
+    EXPECT_NE(rightWide, right) << "the settings are part of what was built";
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(corners({gapRight}, wide), rightWide);
+        EXPECT_EQ(corners({gapRight}), right);
+        EXPECT_EQ(corners({}), open);
+        EXPECT_EQ(corners({gapLeft}), left);
+    }
+}
+
 TEST_F(NavTest, PathsGoAroundObstaclesAndUnreachablePointsArePartial) {
     // A wall across the field with a gap at its far end.
     BuildField(0, {{{-2, 1, 0}, {16, 2, 1}, {}}});
