@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -120,39 +119,17 @@ void PhysicsScene::MarkChanged(Collider* c) {
 bool PhysicsScene::Matches(size_t i) const {
     const Hot& h = hot_[i];
     const Transform* t = h.transform;
-    if (!t || t->parent() != h.parent)
-        return false;
-    // Bitwise: any change at all, even to a value that compares equal, refreshes the cached volume.
-    Local now{t->localPosition(), t->localRotation(), t->localScale()};
-    if (std::memcmp(&now, &h.local, sizeof now) != 0)
-        return false;
-    if (!h.parent)
-        return true;
-    const auto& up = entries_[i].ancestors;
-    size_t k = 0;
-    for (const Transform* a = h.parent; a; a = a->parent(), ++k) {
-        if (k >= up.size())
-            return false;
-        const ChainLevel& l = up[k];
-        if (l.transform != a || !(l.position == a->localPosition()) || !(l.rotation == a->localRotation()) ||
-            !(l.scale == a->localScale()))
-            return false;
-    }
-    return k == up.size();
+    return t && t->worldStamp() == h.worldStamp;
 }
 
 void PhysicsScene::Refresh(size_t i) {
     Entry& e = entries_[i];
     Hot& h = hot_[i];
     const Transform* t = e.collider->transform();
-    h.transform = t;
-    h.parent = t->parent();
-    h.local = Local{t->localPosition(), t->localRotation(), t->localScale()};
-    e.ancestors.clear();
-    for (const Transform* a = t->parent(); a; a = a->parent())
-        e.ancestors.push_back({a, a->localPosition(), a->localRotation(), a->localScale()});
     e.shape = e.collider->WorldShape();
     e.aabb = e.shape.bounds();
+    h.transform = t;
+    h.worldStamp = t->worldStamp();
     h.lo = e.aabb.min();
     h.hi = e.aabb.max();
     e.changed = false;

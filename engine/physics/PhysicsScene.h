@@ -46,23 +46,12 @@ public:
 
 private:
     friend class Collider;
-    struct ChainLevel {
-        const Transform* transform;
-        Vector3 position;
-        Quaternion rotation;
-        Vector3 scale;
-    };
-    // What every query reads of every collider, kept small and together: the transform values the cached
-    // volume was made from, and the volume's box.
-    struct Local {
-        Vector3 position;
-        Quaternion rotation;
-        Vector3 scale;
-    };
+    // What every query reads of every collider, kept small and together: the transform and the world
+    // stamp the cached volume was made at (any change to the transform or up its chain gives a new
+    // stamp), and the volume's box.
     struct Hot {
         const Transform* transform = nullptr;
-        const Transform* parent = nullptr;
-        Local local;
+        uint64_t worldStamp = 0;
         Vector3 lo, hi;
     };
     struct Entry {
@@ -70,7 +59,6 @@ private:
         uint64_t seq; // registration order: a stable tie-break and pair key
         Shape shape;
         Bounds aabb;
-        std::vector<ChainLevel> ancestors; // the parent chain above the collider's own transform
         bool changed = true;
         uint32_t stamp = 0;
     };

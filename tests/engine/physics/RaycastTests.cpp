@@ -176,6 +176,33 @@ TEST_F(RaycastTest, QueriesSeeMovesAndEnableChangesAtOnce) {
     EXPECT_FALSE(Physics::Raycast(ray, hit));
 }
 
+TEST_F(RaycastTest, QueriesSeeAMoveOrAScaleUpTheChainAndAReparenting) {
+    // The volume kept for a collider must follow whatever places it: a parent's move and scale, a
+    // grandparent's turn, and being put under another parent.
+    GameObject* top = world.CreateGameObject("top");
+    GameObject* mid = world.CreateGameObject("mid");
+    mid->transform()->SetParent(top->transform(), false);
+    auto* s = Make<SphereCollider>("s", {0, 0, 5});
+    s->transform()->SetParent(mid->transform(), true);
+    Ray ray({0, 0, 0}, {0, 0, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    mid->transform()->SetLocalPosition({0, 0, 2});
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-4f) << "the parent moved";
+    mid->transform()->SetLocalScale({2, 2, 2});
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_NEAR(hit.distance, 11.0f, 1e-4f) << "the parent grew: centre at 12, radius 1";
+    top->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_FALSE(Physics::Raycast(ray, hit)) << "the top turned it off the ray";
+    GameObject* other = world.CreateGameObject("other");
+    other->transform()->SetPosition({0, 0, 20});
+    s->transform()->SetParent(other->transform(), false);
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_NEAR(hit.distance, 24.5f, 1e-4f) << "under a new parent";
+}
+
 TEST_F(RaycastTest, OverlapSphereMatchesBruteForceAcrossTheGrid) {
     // Spread many small colliders and one large ground over several grid cells, then compare the grid's
     // answers with a direct test of every collider.
