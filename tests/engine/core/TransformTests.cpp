@@ -1,19 +1,31 @@
 // The world position and rotation a transform keeps between reads follow every change above it.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
-TEST(TransformWorldCache, ReadsFollowEveryChangeAboveEvenAfterAChildWasReadInBetween) {
+namespace {
+// root > mid > leaf.
+struct Chain {
     engine::World world;
     engine::GameObject* root = world.CreateGameObject("root");
     engine::GameObject* mid = world.CreateGameObject("mid");
     engine::GameObject* leaf = world.CreateGameObject("leaf");
-    mid->transform()->SetParent(root->transform(), false);
-    leaf->transform()->SetParent(mid->transform(), false);
+    Chain() {
+        mid->transform()->SetParent(root->transform(), false);
+        leaf->transform()->SetParent(mid->transform(), false);
+    }
+};
+} // namespace
+
+TEST(TransformWorldCache, ReadsFollowEveryChangeAboveEvenAfterAChildWasReadInBetween) {
+    Chain chain;
+    auto [root, mid, leaf] = std::tuple(chain.root, chain.mid, chain.leaf);
     leaf->transform()->SetLocalPosition({1, 0, 0});
     EXPECT_EQ(leaf->transform()->position(), engine::Vector3(1, 0, 0));
 
@@ -41,12 +53,8 @@ TEST(TransformWorldCache, ReadsFollowEveryChangeAboveEvenAfterAChildWasReadInBet
 }
 
 TEST(TransformWorldCache, TheScaleFollowsEveryChangeUpTheChainAfterItWasRead) {
-    engine::World world;
-    engine::GameObject* root = world.CreateGameObject("root");
-    engine::GameObject* mid = world.CreateGameObject("mid");
-    engine::GameObject* leaf = world.CreateGameObject("leaf");
-    mid->transform()->SetParent(root->transform(), false);
-    leaf->transform()->SetParent(mid->transform(), false);
+    Chain chain;
+    auto [root, mid, leaf] = std::tuple(chain.root, chain.mid, chain.leaf);
     leaf->transform()->SetLocalScale({2, 1, 1});
     EXPECT_EQ(leaf->transform()->lossyScale(), engine::Vector3(2, 1, 1));
     root->transform()->SetLocalScale({3, 3, 3});
