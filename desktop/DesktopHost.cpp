@@ -34,6 +34,7 @@
 #include "game/platform/PaymentController.h"
 #include "game/screens/TipsDialog.h"
 #include "game/util/CorvelUtil.h"
+#include "game/util/TimeUtil.h"
 
 namespace desktop {
 
@@ -466,7 +467,9 @@ std::string DesktopHost::GetHttpHeader() const {
 }
 
 void DesktopHost::SyncTimestamp() {
-    std::string now = std::to_string(NowMillis() / 1000);
+    // The desktop's "server" time is the device clock the game reads its dates from.
+    const auto device = Foundation::TimeUtil::DeviceNow().time_since_epoch();
+    std::string now = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(device).count());
     Host::SendMessage(SERVER_TIME_OBJECT, SERVER_TIME_METHOD, now);
 }
 

@@ -76,8 +76,15 @@ std::vector<Vector3> Footprint(std::vector<Vector3> pts) {
     return hull;
 }
 
+bool Fail(std::string* error, const std::string& why) {
+    if (error)
+        *error = why;
+    return false;
+}
+
 // The bytes of everything a build reads: the same key gives the same mesh.
-std::string BuildKey(const std::vector<float>& verts, const NavMeshGeometry& geo, const NavMeshBuildSettings& s) {
+std::string BuildKey(const std::vector<float>& verts, const NavMeshGeometry& geo,
+                     const NavMeshBuildSettings& s) {
     std::string key;
     auto put = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
     const size_t counts[3] = {verts.size(), geo.triangles.size(), geo.obstacles.size()};
@@ -85,11 +92,11 @@ std::string BuildKey(const std::vector<float>& verts, const NavMeshGeometry& geo
     put(verts.data(), verts.size() * sizeof(float));
     put(geo.triangles.data(), geo.triangles.size() * sizeof(int));
     for (const NavMeshObstacleBox& o : geo.obstacles) {
-        const float f[10] = {o.center.x, o.center.y, o.center.z, o.size.x, o.size.y,
-                             o.size.z, o.rotation.x, o.rotation.y, o.rotation.z, o.rotation.w};
+        const float f[10] = {o.center.x, o.center.y,   o.center.z,   o.size.x,     o.size.y,
+                             o.size.z,   o.rotation.x, o.rotation.y, o.rotation.z, o.rotation.w};
         put(f, sizeof f);
     }
-    const float settings[7] = {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope,
+    const float settings[7] = {s.agentRadius, s.agentHeight, s.agentClimb,   s.agentSlope,
                                s.cellSize,    s.cellHeight,  s.minRegionArea};
     put(settings, sizeof settings);
     return key;
@@ -170,11 +177,7 @@ bool NavigationScene::built() const {
 }
 
 bool NavigationScene::Build(const NavMeshGeometry& geo, const NavMeshBuildSettings& s, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
+    auto fail = [error](const std::string& why) { return Fail(error, why); };
     if (geo.triangles.empty() || geo.vertices.empty())
         return fail("the navigation mesh has no ground to build on");
     if (geo.triangles.size() % 3 != 0)
@@ -328,12 +331,9 @@ bool NavigationScene::Build(const NavMeshGeometry& geo, const NavMeshBuildSettin
     return Install(data, size, s, error);
 }
 
-bool NavigationScene::Install(unsigned char* data, int size, const NavMeshBuildSettings& s, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
+bool NavigationScene::Install(unsigned char* data, int size, const NavMeshBuildSettings& s,
+                              std::string* error) {
+    auto fail = [error](const std::string& why) { return Fail(error, why); };
     std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
     if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
         if (!mesh)

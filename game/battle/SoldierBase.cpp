@@ -47,7 +47,6 @@ constexpr int kRandomPickCount = 6;
 constexpr float kRepathDistance = 0.1f;
 constexpr const char* kHitEffect = "Injured_KnifeLight_Effect";
 
-// Turns t to face point over kTurnTime.
 // The ends of a turn of t to face point, started now; false when t stands on the point.
 bool AimTurn(const engine::Transform& t, Vector3 point, SoldierBase::TurnState& turn) {
     const Vector3 dir = point - t.position();
@@ -70,7 +69,8 @@ engine::Routine TurnTowards(engine::Ref<engine::Transform> t, std::shared_ptr<So
         if (turn->startFrame == engine::Time::frameCount())
             continue;
         turn->elapsed += engine::Time::deltaTime();
-        t->SetRotation(engine::Quaternion::Slerp(turn->from, turn->to, std::min(1.0f, turn->elapsed / kTurnTime)));
+        t->SetRotation(
+            engine::Quaternion::Slerp(turn->from, turn->to, std::min(1.0f, turn->elapsed / kTurnTime)));
     }
 }
 
@@ -706,6 +706,15 @@ bool SoldierBase::CheckAttackAble(AttackUnitType attackUnit) const {
     return !(ground && raised);
 }
 
+bool SoldierBase::MeasureCandidate(SoldierBase* c, const std::function<bool(SoldierBase*)>& filter,
+                                   Vector3 self, const AttackView& view, float* d) const {
+    if (!c || (filter && !filter(c)) || !CheckAttackAble(c->unitType))
+        return false;
+    const Vector3 diff = c->AttackPosFrom(self, view) - self;
+    *d = diff.x * diff.x + diff.z * diff.z;
+    return true;
+}
+
 SoldierBase* SoldierBase::FindTargetByDis(const std::vector<SoldierBase*>& list,
                                           const std::function<bool(SoldierBase*)>& filter) {
     SoldierBase* best = nullptr;
@@ -714,10 +723,9 @@ SoldierBase* SoldierBase::FindTargetByDis(const std::vector<SoldierBase*>& list,
     // The measure of Dis_Pow2Seen from this unit's own position, which is read once for all candidates.
     const Vector3 self = transform()->position();
     for (SoldierBase* c : list) {
-        if (!c || (filter && !filter(c)) || !CheckAttackAble(c->unitType))
+        float d = 0;
+        if (!MeasureCandidate(c, filter, self, view, &d))
             continue;
-        Vector3 diff = c->AttackPosFrom(self, view) - self;
-        const float d = diff.x * diff.x + diff.z * diff.z;
         if (d < bestDis) {
             bestDis = d;
             best = c;
@@ -734,13 +742,7 @@ SoldierBase::NearestTargets SoldierBase::FindNearestTargets(const std::function<
     const AttackView view = ViewOf(this);
     const Vector3 self = transform()->position();
     // The same measure, in the same order, as FindTargetByDis over GetAllEnemy().
-    auto measure = [&](SoldierBase* c, float* d) {
-        if (!c || (filter && !filter(c)) || !CheckAttackAble(c->unitType))
-            return false;
-        Vector3 diff = c->AttackPosFrom(self, view) - self;
-        *d = diff.x * diff.x + diff.z * diff.z;
-        return true;
-    };
+    auto measure = [&](SoldierBase* c, float* d) { return MeasureCandidate(c, filter, self, view, d); };
     float d = 0;
     if (const auto* side = CandidateList())
         for (const auto& ref : *side) {
@@ -964,7 +966,8 @@ void SoldierBase::Towards(bool delay) {
     }
     // Units ask every frame while they walk or look for a target; a turn already heading for this point
     // goes on rather than starting over from where it has got to.
-    const bool running = TowardsTween && towardsTurn && towardsPart.get() == part && IsCoroutineRunning(TowardsTween);
+    const bool running =
+        TowardsTween && towardsTurn && towardsPart.get() == part && IsCoroutineRunning(TowardsTween);
     if (running && look == towardsLook)
         return;
     towardsLook = look;

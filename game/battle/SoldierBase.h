@@ -302,6 +302,10 @@ protected:
     static std::vector<engine::Ref<SoldierBase>>* OwnSideList(const SoldierBase* e);
 
 private:
+    // Whether the filter keeps c and this unit may attack it; then d is the planar squared distance from
+    // self to c's attack point as seen with view.
+    bool MeasureCandidate(SoldierBase* c, const std::function<bool(SoldierBase*)>& filter,
+                          engine::Vector3 self, const AttackView& view, float* d) const;
     static void CheckBufferInterface(bool isInterface);
     void ApplySkin(bool enemySide);
 

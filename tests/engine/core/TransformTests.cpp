@@ -64,7 +64,8 @@ TEST(TransformWorldCache, TheScaleFollowsEveryChangeUpTheChainAfterItWasRead) {
     leaf->transform()->SetParent(nullptr, false);
     EXPECT_EQ(leaf->transform()->lossyScale(), engine::Vector3(2, 1, 1)) << "off the chain";
     leaf->transform()->SetParent(mid->transform(), true);
-    EXPECT_EQ(leaf->transform()->lossyScale(), engine::Vector3(2, 1, 1)) << "kept in the world on re-parenting";
+    EXPECT_EQ(leaf->transform()->lossyScale(), engine::Vector3(2, 1, 1))
+        << "kept in the world on re-parenting";
     root->transform()->SetLocalScale({1, 1, 1}); // the leaf's own scale is now (2/3, 2/3, 1/3)
     const engine::Vector3 s = leaf->transform()->lossyScale();
     EXPECT_NEAR(s.x, 2.0f / 3.0f, 1e-6f);

@@ -316,7 +316,9 @@ using OnePassSearchTest = UnitCoreTest;
 // becomes the target. Positions on a coarse grid make equal distances common, so the earliest-wins order
 // is checked too.
 TEST_F(OnePassSearchTest, AgreesWithTheTwoSearchesItReplaces) {
-    bool (*notWall)(const SoldierBase*) = [](const SoldierBase* c) { return !IDS::Wall(c->soldierData.heroId); };
+    bool (*notWall)(const SoldierBase*) = [](const SoldierBase* c) {
+        return !IDS::Wall(c->soldierData.heroId);
+    };
     auto* me = Make({.enemy = true});
     std::vector<SoldierBase*> pool;
     pool.push_back(Make({.id = 1, .enemy = false})); // the wall
@@ -328,14 +330,16 @@ TEST_F(OnePassSearchTest, AgreesWithTheTwoSearchesItReplaces) {
         SCOPED_TRACE(layout);
         battle->defenceSoldiers.clear();
         for (SoldierBase* u : pool) {
-            u->transform()->SetPosition(
-                {static_cast<float>(engine::Random::Range(-3, 4)), 0, static_cast<float>(engine::Random::Range(-3, 4))});
+            u->transform()->SetPosition({static_cast<float>(engine::Random::Range(-3, 4)), 0,
+                                         static_cast<float>(engine::Random::Range(-3, 4))});
             if (engine::Random::Range(0, 4) != 0)
                 battle->defenceSoldiers.emplace_back(u);
         }
         stray->transform()->SetPosition({static_cast<float>(engine::Random::Range(-3, 4)), 0, 1});
         const int pick = engine::Random::Range(0, 3);
-        SoldierBase* before = pick == 0 ? nullptr : pick == 1 ? stray : pool[static_cast<size_t>(layout) % pool.size()];
+        SoldierBase* before = pick == 0   ? nullptr
+                              : pick == 1 ? stray
+                                          : pool[static_cast<size_t>(layout) % pool.size()];
         std::function<bool(SoldierBase*)> filter;
         if (layout % 3 == 0)
             filter = [&](SoldierBase* c) { return c != pool[2]; };
