@@ -68,13 +68,16 @@ public:
 // of more than cheapAboveAgents agents (0: no limit) steers with it too, so a frame's cost stays flat as
 // a battle grows; it goes back to the fine steering below three quarters of that.
 // The crowd steers stepsPerSecond times a second (0: every frame); on the frames between its steps the
-// agents are carried along their velocity, so they still move smoothly with every frame.
+// agents are carried along their velocity, so they still move smoothly with every frame. A big crowd
+// steers bigCrowdStepsPerSecond times a second instead (0: at the usual rate): packed at the wall, its
+// walkers change course little, and its neighbour queries grow with the crowd's density.
 struct NavCrowdSettings {
     bool cheapAvoidance = false;
     int cheapAboveAgents = 150;
     int stepsPerSecond = 30;
+    int bigCrowdStepsPerSecond = 15;
     static NavCrowdSettings Cheap() { return NavCrowdSettings{true}; }
-    static NavCrowdSettings Fine() { return NavCrowdSettings{false, 0, 0}; }
+    static NavCrowdSettings Fine() { return NavCrowdSettings{false, 0, 0, 0}; }
 };
 
 // The navigation mesh of the current world. Agents walk on the most recently built mesh; building again

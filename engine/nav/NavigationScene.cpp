@@ -771,7 +771,9 @@ void NavigationScene::Step() {
     // Steering is most of a battle's navigation cost and changes little within a frame or two, so the
     // crowd steers at its own rate over the time gone since its last step.
     sinceCrowdStep_ += dt;
-    const float step = settings.stepsPerSecond > 0 ? 1.0f / static_cast<float>(settings.stepsPerSecond) : 0;
+    const int rate = dt_->bigCrowd && settings.bigCrowdStepsPerSecond > 0 ? settings.bigCrowdStepsPerSecond
+                                                                          : settings.stepsPerSecond;
+    const float step = rate > 0 ? 1.0f / static_cast<float>(rate) : 0;
     if (sinceCrowdStep_ + 1e-4f < step) {
         for (NavMeshAgent* a : agents_)
             if (a->crowdIndex_ >= 0)

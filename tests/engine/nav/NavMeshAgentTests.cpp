@@ -358,7 +358,8 @@ TEST_F(NavTest, FollowingAMovingTargetKeepsUp) {
 
 TEST_F(NavTest, HundredsOfAgentsReachTheirPlacesWithoutOverlapping) {
     // The cheap preset, and the default one, which a crowd this big switches to walking without avoidance
-    // sampling: both must still get everyone through without overlaps.
+    // sampling and steering at the big crowd's lower rate: both must still get everyone through without
+    // overlaps.
     const struct {
         const char* name;
         NavCrowdSettings settings;
