@@ -74,7 +74,7 @@ public:
 struct NavCrowdSettings {
     bool cheapAvoidance = false;
     int cheapAboveAgents = 150;
-    int stepsPerSecond = 30;
+    int stepsPerSecond = 20;
     int bigCrowdStepsPerSecond = 15;
     static NavCrowdSettings Cheap() { return NavCrowdSettings{true}; }
     static NavCrowdSettings Fine() { return NavCrowdSettings{false, 0, 0, 0}; }

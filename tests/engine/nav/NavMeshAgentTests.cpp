@@ -82,7 +82,8 @@ TEST_F(NavTest, AgentWalksToItsDestinationAndStops) {
     EXPECT_FALSE(a->pathPending());
     EXPECT_EQ(a->pathStatus(), NavMeshPathStatus::PathComplete);
     EXPECT_NEAR(a->remainingDistance(), Flat({-6, 0, -6}, {5, 0, 4}), 0.2f);
-    world.Step(World::kFixedStep);
+    // Under way by the crowd's next step.
+    world.RunFor(1.0 / NavCrowdSettings{}.stepsPerSecond);
     EXPECT_GT(a->velocity().magnitude(), 0.0f);
 
     WalkUntilArrived(a);
