@@ -6,10 +6,7 @@
 
 namespace engine {
 
-Vector3 Transform::lossyScale() const {
-    // Kept until something up the chain moves: units read it for their centre many times a frame.
-    if (scaleValid_)
-        return lossyScale_;
+Vector3 Transform::ComputeLossyScale() const {
     Vector3 s = localScale_;
     for (Transform* p = parent_; p; p = p->parent_)
         s = Vector3::Scale(s, p->localScale_);

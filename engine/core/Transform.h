@@ -56,7 +56,8 @@ public:
     void SetRotation(Quaternion world);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-    Vector3 lossyScale() const;
+    // Kept until something up the chain moves: units read it for their centre many times a frame.
+    Vector3 lossyScale() const { return scaleValid_ ? lossyScale_ : ComputeLossyScale(); }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
@@ -97,6 +98,7 @@ public:
     void MarkUi() { ui_ = true; }
 
 private:
+    Vector3 ComputeLossyScale() const;
     friend class GameObject;
     friend class World;
     // Bit equality: -0 and 0 differ, so what a later computation sees never changes.

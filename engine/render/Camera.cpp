@@ -40,10 +40,12 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
+    // Made once: every health bar asks for the main camera every frame.
+    static const std::string mainTag = kMainCameraTag;
     World* w = World::Current();
     for (const auto& r : Enabled())
         if (Camera* c = r.get(); c && c->gameObject()->world() == w && c->isActiveAndEnabled() &&
-                                 !c->gameObject()->IsDestroying() && c->CompareTag(kMainCameraTag))
+                                 !c->gameObject()->IsDestroying() && c->CompareTag(mainTag))
             return c;
     return nullptr;
 }

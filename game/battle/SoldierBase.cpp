@@ -781,10 +781,18 @@ SoldierBase* SoldierBase::FindTargetByDisRandom(const std::vector<SoldierBase*>&
                                                 const std::function<bool(SoldierBase*)>& filter) {
     std::vector<std::pair<float, SoldierBase*>> kept;
     const AttackView view = ViewOf(this);
+    const Vector3 self = transform()->position();
+    const float range = battleData.atkRange;
+    // InRange and the depth-weighted Dis_Pow2Seen from one attack point per candidate: the same sums,
+    // without a camera lookup and a second attack point for each.
     for (SoldierBase* c : list) {
-        if (!c || (filter && !filter(c)) || !InRange(c))
+        if (!c || (filter && !filter(c)))
             continue;
-        kept.emplace_back(Dis_Pow2Seen(c, view, {}, Vector3(1, 1, 0.3f)), c);
+        const Vector3 d = c->AttackPosFrom(self, view) - self;
+        if (d.x * d.x + d.z * d.z > range * range)
+            continue;
+        const float depth = d.z * 0.3f;
+        kept.emplace_back(d.x * d.x + depth * depth, c);
     }
     if (kept.empty())
         return nullptr;
