@@ -258,6 +258,7 @@ void SoldierBase::InitData(const SoldierData& data, bool enemySide, bool /*isRef
     transform()->SetLocalScale(Vector3::one());
     moveTarget.Reset();
     SetEnemy(nullptr);
+    searchMemo_ = {};
     if (BloodStrand* bar = Bar())
         bar->Init(battleData.hp, isEnemy, false);
 }
@@ -738,13 +739,17 @@ SoldierBase::NearestTargets SoldierBase::FindNearestTargets(const std::function<
                                                             bool (*other)(const SoldierBase*),
                                                             bool otherBeforeSetting) {
     NearestTargets out;
+    const auto* side = CandidateList();
+    const bool big = side && side->size() > kBigCrowdCandidates;
+    if (big && RecallSearch(*side, filter, other, otherBeforeSetting, &out))
+        return out;
     float best = std::numeric_limits<float>::max(), bestOther = best;
     const AttackView view = ViewOf(this);
     const Vector3 self = transform()->position();
     // The same measure, in the same order, as FindTargetByDis over GetAllEnemy().
     auto measure = [&](SoldierBase* c, float* d) { return MeasureCandidate(c, filter, self, view, d); };
     float d = 0;
-    if (const auto* side = CandidateList())
+    if (side)
         for (const auto& ref : *side) {
             SoldierBase* c = ref.get();
             if (!measure(c, &d))
@@ -758,23 +763,64 @@ SoldierBase::NearestTargets SoldierBase::FindNearestTargets(const std::function<
                 out.nearestOther = c;
             }
         }
-    if (!CandidatesEndWithTarget())
-        return out;
-    SoldierBase* current = Enemy();
-    if (measure(current, &d)) {
-        if (d < best) {
-            best = d;
-            out.nearest = current;
+    if (CandidatesEndWithTarget()) {
+        SoldierBase* current = Enemy();
+        if (measure(current, &d)) {
+            if (d < best) {
+                best = d;
+                out.nearest = current;
+            }
+            if (otherBeforeSetting && other && other(current) && d < bestOther) {
+                bestOther = d;
+                out.nearestOther = current;
+            }
         }
-        if (otherBeforeSetting && other && other(current) && d < bestOther) {
-            bestOther = d;
-            out.nearestOther = current;
-        }
+        // Made after setting, the second search's list ends with the new target instead of the old one.
+        if (!otherBeforeSetting && other && out.nearest && other(out.nearest) && best < bestOther)
+            out.nearestOther = out.nearest;
     }
-    // Made after setting, the second search's list ends with the new target instead of the old one.
-    if (!otherBeforeSetting && other && out.nearest && other(out.nearest) && best < bestOther)
-        out.nearestOther = out.nearest;
+    if (big)
+        searchMemo_ = {engine::Time::frameCount(),
+                       filter ? &filter.target_type() : nullptr,
+                       other,
+                       otherBeforeSetting,
+                       out.nearest,
+                       out.nearestOther,
+                       true};
     return out;
+}
+
+bool SoldierBase::RecallSearch(const std::vector<engine::Ref<SoldierBase>>& side,
+                               const std::function<bool(SoldierBase*)>& filter,
+                               bool (*other)(const SoldierBase*), bool otherBeforeSetting,
+                               NearestTargets* out) {
+    const SearchMemo& m = searchMemo_;
+    const uint64_t frame = engine::Time::frameCount();
+    if (!m.valid || frame < m.frame || frame - m.frame >= kBigCrowdSearchFrames || m.other != other ||
+        m.otherBeforeSetting != otherBeforeSetting || m.filter != (filter ? &filter.target_type() : nullptr))
+        return false;
+    // A search that found nothing is made again: something may have come within reach.
+    SoldierBase* nearest = m.nearest.get();
+    if (!nearest)
+        return false;
+    // What was found must still be there for this search to find: alive, kept by the filter, attackable,
+    // and in the list (a target another unit has taken since has left it) or this unit's own target.
+    const bool endsWithTarget = CandidatesEndWithTarget();
+    auto candidate = [&](SoldierBase* c) {
+        if (c->isDead || (filter && !filter(c)) || !CheckAttackAble(c->unitType))
+            return false;
+        if (endsWithTarget && c == Enemy())
+            return true;
+        return std::any_of(side.begin(), side.end(), [&](const auto& ref) { return ref.id() == c->id(); });
+    };
+    if (!candidate(nearest))
+        return false;
+    SoldierBase* nearestOther = m.nearestOther.get();
+    if (m.nearestOther.id().valid() && (!nearestOther || !other(nearestOther) || !candidate(nearestOther)))
+        return false;
+    out->nearest = nearest;
+    out->nearestOther = nearestOther;
+    return true;
 }
 
 SoldierBase* SoldierBase::FindTargetByDisRandom(const std::vector<SoldierBase*>& list,

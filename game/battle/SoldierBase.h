@@ -236,9 +236,14 @@ public:
         SoldierBase* nearest = nullptr;
         SoldierBase* nearestOther = nullptr;
     };
+    // Among more than kBigCrowdCandidates candidates, a unit searches again only every
+    // kBigCrowdSearchFrames frames while what it found last stays a live candidate the same search would
+    // keep: each search measures every candidate, and a crowd of hundreds made that most of a frame.
     NearestTargets FindNearestTargets(const std::function<bool(SoldierBase*)>& filter,
                                       bool (*other)(const SoldierBase*) = nullptr,
                                       bool otherBeforeSetting = false);
+    static constexpr size_t kBigCrowdCandidates = 150;
+    static constexpr uint64_t kBigCrowdSearchFrames = 3;
     // One of the six nearest candidates in range (depth counts three tenths), drawn uniformly.
     SoldierBase* FindTargetByDisRandom(const std::vector<SoldierBase*>& list,
                                        const std::function<bool(SoldierBase*)>& filter = {});
@@ -311,4 +316,19 @@ private:
 
     // SetDieState ran: the death is under way and is not started again.
     bool dieStarted_ = false;
+
+    // The last search among a big crowd, for the next frames' same search (FindNearestTargets).
+    struct SearchMemo {
+        uint64_t frame = 0;
+        const std::type_info* filter = nullptr;
+        bool (*other)(const SoldierBase*) = nullptr;
+        bool otherBeforeSetting = false;
+        engine::Ref<SoldierBase> nearest, nearestOther;
+        bool valid = false;
+    };
+    SearchMemo searchMemo_;
+    // The memo's answer when it may stand in for this frame's search over side; false when not.
+    bool RecallSearch(const std::vector<engine::Ref<SoldierBase>>& side,
+                      const std::function<bool(SoldierBase*)>& filter, bool (*other)(const SoldierBase*),
+                      bool otherBeforeSetting, NearestTargets* out);
 };
