@@ -75,7 +75,7 @@ struct NavCrowdSettings {
     bool cheapAvoidance = false;
     int cheapAboveAgents = 150;
     int stepsPerSecond = 20;
-    int bigCrowdStepsPerSecond = 15;
+    int bigCrowdStepsPerSecond = 10;
     static NavCrowdSettings Cheap() { return NavCrowdSettings{true}; }
     static NavCrowdSettings Fine() { return NavCrowdSettings{false, 0, 0, 0}; }
 };

@@ -363,6 +363,73 @@ TEST_F(OnePassSearchTest, AgreesWithTheTwoSearchesItReplaces) {
     }
 }
 
+// Among a big crowd a search stands for the next two frames' same search, unless what it found has
+// gone: died, left the list, or is refused by a different filter. A small list is searched every time.
+TEST_F(OnePassSearchTest, ABigCrowdIsSearchedEveryThirdFrameWhileTheFoundTargetsStay) {
+    bool (*notWall)(const SoldierBase*) = [](const SoldierBase* c) {
+        return !IDS::Wall(c->soldierData.heroId);
+    };
+    auto* me = Make({.enemy = true});
+    std::vector<SoldierBase*> crowd;
+    for (size_t i = 0; i < SoldierBase::kBigCrowdCandidates + 10; ++i)
+        crowd.push_back(Make({.id = 30002, .enemy = false, .pos = {10.0f + static_cast<float>(i), 0, 0}}));
+    auto fill = [&](size_t n) {
+        battle->defenceSoldiers.clear();
+        for (size_t i = 0; i < n; ++i)
+            battle->defenceSoldiers.emplace_back(crowd[i]);
+    };
+    SoldierBase* first = crowd[0];
+    auto approach = [&](SoldierBase* u, float x) { u->transform()->SetPosition({x, 0, 0}); };
+
+    const struct {
+        const char* name;
+        std::function<void(SoldierBase* found, SoldierBase* nearer)> change; // null: nothing happens
+        bool searchedAtOnce;
+    } cases[] = {
+        {"a nearer unit alone waits for the next search", nullptr, false},
+        {"the found target died", [](SoldierBase* found, SoldierBase*) { found->isDead = true; }, true},
+        {"the found target left the list",
+         [&](SoldierBase* found, SoldierBase*) { BattleManager::RemoveFrom(battle->defenceSoldiers, found); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(crowd.size());
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            crowd[i]->isDead = false;
+            approach(crowd[i], 10.0f + static_cast<float>(i));
+        }
+        Frames(5); // past any earlier search
+        ASSERT_EQ(me->FindNearestTargets({}, notWall).nearest, first);
+        SoldierBase* nearer = crowd.back();
+        approach(nearer, 1);
+        if (c.change)
+            c.change(first, nearer);
+        Frames(1);
+        EXPECT_EQ(me->FindNearestTargets({}, notWall).nearest, c.searchedAtOnce ? nearer : first);
+        Frames(1);
+        EXPECT_EQ(me->FindNearestTargets({}, notWall).nearest, c.searchedAtOnce ? nearer : first);
+        Frames(1);
+        EXPECT_EQ(me->FindNearestTargets({}, notWall).nearest, nearer) << "the third frame searches again";
+    }
+
+    // Another search (here: another filter) does not take the memo's answer.
+    fill(crowd.size());
+    approach(crowd.back(), 100);
+    Frames(5);
+    ASSERT_EQ(me->FindNearestTargets({}, notWall).nearest, first);
+    Frames(1);
+    EXPECT_EQ(me->FindNearestTargets([&](SoldierBase* u) { return u != first; }, notWall).nearest, crowd[1]);
+
+    // A list no longer than the limit is searched on every frame.
+    fill(SoldierBase::kBigCrowdCandidates);
+    Frames(5);
+    ASSERT_EQ(me->FindNearestTargets({}, notWall).nearest, first);
+    approach(crowd[5], 1);
+    Frames(1);
+    EXPECT_EQ(me->FindNearestTargets({}, notWall).nearest, crowd[5]);
+}
+
 using TurnTest = UnitCoreTest;
 
 TEST_F(TurnTest, ATurnFacesItsPointAndARunningTurnTakesANewPointWithoutANewRoutine) {
