@@ -1,5 +1,5 @@
 # The two entry points of the README: play the game, or run every test.
-.PHONY: play test build game bench fuzz format clean
+.PHONY: play test build game bench fuzz format clean navmeshes
 
 # The game opens in the camp; ARGS passes flags of your own (see the README).
 ARGS ?=
@@ -25,6 +25,14 @@ bench:
 # Each fuzz target for FUZZ_SECONDS (default 15) from its shipped corpus; installs clang when it is missing.
 fuzz:
 	scripts/fuzz.sh
+
+# Bakes the navigation meshes the battle and the camp build into content/NavMeshes (run it after changing
+# a scene's ground or the mesh settings; a test says when the shipped ones are out of date).
+navmeshes: game
+	rm -rf build/navmesh-data content/NavMeshes
+	./build/release/castle-defence --headless --data-dir build/navmesh-data --level 1 --auto --bake-navmeshes content/NavMeshes >/dev/null
+	./build/release/castle-defence --headless --data-dir build/navmesh-data --seconds 0.5 --bake-navmeshes content/NavMeshes
+	rm -rf build/navmesh-data
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

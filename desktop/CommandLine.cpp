@@ -19,6 +19,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
+#include "engine/nav/BakedNavMesh.h"
 #include "engine/prefs/EncryptedStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Settings.h"
@@ -79,6 +80,10 @@ void AddOptions(CLI::App& app, Options& options) {
         });
     app.add_option("--log", options.logFile, "Write the full engine log to FILE (appended)")
         ->type_name("FILE");
+    app.add_option("--bake-navmeshes", options.bakeNavMeshes,
+                   "Build every navigation mesh of this run afresh and write it to DIR, for shipping in "
+                   "content/NavMeshes (`make navmeshes`)")
+        ->type_name("DIR");
     app.footer("Controls: the mouse is one finger (click to tap, hold to long-press, drag to move units or "
                "the view);\n"
                "Ctrl + mouse wheel pinches to zoom a battle from level 11. Esc goes back: it closes the "
@@ -199,6 +204,8 @@ int Run(const Options& options) {
             return 1;
         }
     }
+    if (!options.bakeNavMeshes.empty())
+        engine::BakedNavMesh::SetOutputDirectory(options.bakeNavMeshes);
     std::string dataDir = options.dataDir.empty() ? engine::Application::DefaultDataDir() : options.dataDir;
     if (std::string why = engine::DataDirectory::Create(dataDir); !why.empty()) {
         std::cerr << "castle-defence: cannot create the data directory " << dataDir << ": " << why << "\n";

@@ -27,9 +27,10 @@ struct Options {
     std::string script;             // play this script against the game (see docs/scripting.md)
     int windowWidth = 540;          // window (or screenshot) size in pixels
     int windowHeight = 960;
-    std::string logFile;   // --log: the full engine log goes here
-    bool dev = false;      // test mode for this run: the developer console's button shows
-    bool simulate = false; // the `sim` command: the balance simulator
+    std::string logFile;       // --log: the full engine log goes here
+    std::string bakeNavMeshes; // --bake-navmeshes: every navigation mesh built is written to this folder
+    bool dev = false;          // test mode for this run: the developer console's button shows
+    bool simulate = false;     // the `sim` command: the balance simulator
     SimOptions sim;
 };
 

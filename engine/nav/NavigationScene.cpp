@@ -10,11 +10,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/nav/BakedNavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 
 namespace engine {
@@ -172,6 +175,10 @@ NavigationScene* NavigationScene::Find(World* world) {
     return s ? s->Find<NavigationScene>() : nullptr;
 }
 
+void NavigationScene::ForgetKeptBuilds() {
+    KeptBuilds().clear();
+}
+
 bool NavigationScene::built() const {
     return dt_->mesh != nullptr;
 }
@@ -202,13 +209,20 @@ bool NavigationScene::Build(const NavMeshGeometry& geo, const NavMeshBuildSettin
     // A scene is built from the same ground and settings every time it loads (each battle, each camp
     // visit), and a build is the larger part of a battle's start: the meshes built last are kept.
     std::string key = BuildKey(verts, geo, s);
-    if (const std::vector<unsigned char>* kept = FindBuilt(key)) {
+    const std::vector<unsigned char>* kept = FindBuilt(key);
+    if (!kept)
+        if (std::optional<std::vector<unsigned char>> baked = BakedNavMesh::Load(key)) {
+            KeepBuilt(key, baked->data(), static_cast<int>(baked->size()));
+            kept = FindBuilt(key);
+        }
+    if (kept) {
         auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(kept->size()), DT_ALLOC_PERM));
         if (!data)
             return fail("out of memory for the navigation mesh");
         std::memcpy(data, kept->data(), kept->size());
         return Install(data, static_cast<int>(kept->size()), s, error);
     }
+    ++freshBuilds_;
 
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof cfg);
@@ -327,6 +341,13 @@ bool NavigationScene::Build(const NavMeshGeometry& geo, const NavMeshBuildSettin
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size))
         return fail("the navigation mesh data could not be created");
+    if (const std::string& dir = BakedNavMesh::OutputDirectory(); !dir.empty()) {
+        std::string why;
+        if (!BakedNavMesh::Write(dir, key, data, size, &why))
+            Log::Error("navigation mesh not baked: " + why);
+        else
+            Log::Info("navigation mesh baked: " + dir + "/" + BakedNavMesh::FileName(key));
+    }
     KeepBuilt(std::move(key), data, size);
     return Install(data, size, s, error);
 }

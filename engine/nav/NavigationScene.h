@@ -27,6 +27,10 @@ public:
     const NavMeshBuildSettings& settings() const { return settings_; }
     // A counter that changes with every build and clear, so a surface can tell whether the mesh is its own.
     int meshVersion() const { return meshVersion_; }
+    // Meshes this process has built with the voxel builder (not taken from the kept or shipped ones).
+    static int freshBuilds() { return freshBuilds_; }
+    // Forgets the meshes kept by this process, so the next build reads the shipped ones or builds.
+    static void ForgetKeptBuilds();
 
     bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance) const;
     bool CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const;
@@ -65,6 +69,7 @@ private:
     World* world_;
     NavMeshBuildSettings settings_;
     int meshVersion_ = 0;
+    static inline int freshBuilds_ = 0;
     std::unique_ptr<Detour> dt_;
     std::vector<NavMeshAgent*> agents_;
     float sinceCrowdStep_ = 0; // game time the agents were carried since the crowd last steered

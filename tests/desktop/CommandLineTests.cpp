@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -279,4 +280,30 @@ TEST_F(CommandLine, LogFlagKeepsTheFullLogInAFileAndOffStdout) {
     // stdout holds the summary line alone.
     EXPECT_EQ(r.out.rfind("{\"level\":1,", 0), 0u) << r.out;
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+}
+
+// The battle and the camp load their navigation meshes from content/NavMeshes; a changed ground or mesh
+// setting needs them baked again, or every start builds its mesh as before (correct, but slower).
+TEST_F(CommandLine, TheShippedNavigationMeshesAreTheOnesTheBattleAndTheCampBuild) {
+    const std::filesystem::path baked = dataDir.string() + "-navmeshes";
+    std::filesystem::remove_all(baked);
+    const std::string bake = " --bake-navmeshes '" + baked.string() + "' " + Dir(dataDir);
+    auto r = RunGame("--headless --level 1 --auto" + bake);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = RunGame("--headless --seconds 0.5" + bake);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto names = [](const std::filesystem::path& dir) {
+        std::set<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            out.insert(e.path().filename().string());
+        return out;
+    };
+    const std::filesystem::path shipped = std::filesystem::path(CD_CONTENT_DIR) / "NavMeshes";
+    const std::set<std::string> made = names(baked);
+    EXPECT_EQ(made.size(), 2u) << "one mesh for the battle, one for the camp";
+    EXPECT_EQ(made, names(shipped)) << "content/NavMeshes is out of date: run `make navmeshes`";
+    for (const std::string& name : made)
+        EXPECT_EQ(Slurp((baked / name).string()), Slurp((shipped / name).string()))
+            << name << " differs: run `make navmeshes`";
+    std::filesystem::remove_all(baked);
 }
