@@ -1,6 +1,7 @@
 #include "engine/core/Resources.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,7 +39,8 @@ std::unordered_map<std::string, std::string>& Resolved() {
 
 // A folder's files by stem (the first in name order for each), as last listed, with the folder's change
 // time then. Start-up looks up dozens of paths in the same few folders; a folder that changed since, or a
-// stem not found in the listing, is listed afresh, so a file added while the game runs is still found.
+// stem not found in a listing of a folder changed within the last seconds, is listed afresh, so a file
+// added while the game runs is still found.
 struct Listing {
     fs::file_time_type stamp;
     std::unordered_map<std::string, fs::path> firstByStem;
@@ -89,8 +91,14 @@ std::optional<std::string> Resources::ResolveFile(const std::string& path) {
         return it != listing.firstByStem.end() && fs::is_regular_file(it->second, ec) ? &it->second : nullptr;
     };
     const fs::path* match = nullptr;
-    if (auto it = Listings().find(dir.string()); it != Listings().end() && it->second.stamp == stamp)
+    if (auto it = Listings().find(dir.string()); it != Listings().end() && it->second.stamp == stamp) {
         match = find(it->second);
+        // A miss in a current listing is final once the folder's change time is old enough that a file
+        // added since would have moved it (a file system may keep times to the second or two): units try
+        // several folders for their template on every spawn, and each miss listed a folder again.
+        if (!match && fs::file_time_type::clock::now() - stamp > std::chrono::seconds(3))
+            return std::nullopt;
+    }
     if (!match)
         match = find(List(dir, stamp));
     if (!match)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -60,6 +61,14 @@ TEST_F(ResourcesTest, FilesAddedOrRemovedAfterAFolderWasListedAreSeen) {
     EXPECT_EQ(std::filesystem::path(*other).filename(), "Towers.csv");
     std::filesystem::remove(dir / "CSV" / "Towers.csv");
     EXPECT_FALSE(Resources::ResolveFile("CSV/Towers"));
+
+    // A miss in a folder unchanged for a while is not listed again, and a file added to it still counts.
+    std::filesystem::last_write_time(dir / "CSV",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_FALSE(Resources::ResolveFile("CSV/Towers"));
+    EXPECT_FALSE(Resources::ResolveFile("CSV/Towers"));
+    std::ofstream(dir / "CSV" / "Towers.json") << "{}";
+    EXPECT_TRUE(Resources::ResolveFile("CSV/Towers")) << "adding the file changed the folder";
 }
 
 TEST_F(ResourcesTest, JsonResourcesParseOrReportTheirPath) {
