@@ -100,6 +100,10 @@ std::any BaseTypeConvert::Parse(std::type_index t, const std::string& s) {
         return s;
     if (t == typeid(int32_t))
         return ParseInteger<int32_t>(s, "an int32");
+    // Most cells are text, whole numbers or decimals: those first, as each type that does not match is a
+    // string comparison of the type names.
+    if (t == typeid(float))
+        return ParseFloating<float>(s, "a float");
     if (t == typeid(uint32_t))
         return ParseInteger<uint32_t>(s, "a uint32");
     if (t == typeid(int16_t))
@@ -114,8 +118,6 @@ std::any BaseTypeConvert::Parse(std::type_index t, const std::string& s) {
         return ParseInteger<uint8_t>(s, "a byte");
     if (t == typeid(int8_t))
         return ParseInteger<int8_t>(s, "a signed byte");
-    if (t == typeid(float))
-        return ParseFloating<float>(s, "a float");
     if (t == typeid(double))
         return ParseFloating<double>(s, "a double");
     if (t == typeid(long double))

@@ -79,6 +79,7 @@ bool IsComment(std::string_view line, char note) {
 
 std::vector<std::string> SplitAt(std::string_view s, char sep) {
     std::vector<std::string> parts;
+    parts.reserve(Count(s, sep) + 1);
     size_t start = 0;
     while (true) {
         size_t pos = s.find(sep, start);
@@ -192,7 +193,9 @@ void SetValue(const PropertyInfo& p, void* model, const std::string& cell, const
     auto* conv = ConvertRegistry::Global().FindFor(p.type, p.isEnum);
     if (!conv)
         return;
-    const std::string text = Trim(RemoveMarks(cell, kEscape));
+    // Without an escape mark the cell stands as it is, trimmed.
+    const std::string text =
+        cell.find(kEscape) == std::string::npos ? Trim(cell) : Trim(RemoveMarks(cell, kEscape));
     try {
         p.set(model, conv->Parse(p.type, text));
         return;
@@ -224,6 +227,9 @@ void CsvHelper::CacheRefect(std::type_index type, Refect refect) {
 }
 
 std::vector<std::string> CsvHelper::SplitCells(std::string_view line) {
+    // Nearly every line has no quoted cell: its cells are its comma-separated pieces as they stand.
+    if (line.find(kQuote) == std::string_view::npos)
+        return SplitAt(line, ',');
     std::vector<std::string> cells;
     std::vector<std::string> open;
     bool isOpen = false;
