@@ -243,9 +243,11 @@ void World::RegisterBehaviour(Behaviour* b) {
     updaters_.push_back(b->id());
     lateUpdaters_.push_back(b->id());
     unstarted_.push_back(b->id());
+    startablesChanged_ = true;
 }
 
 void World::DeliverAwakeAndEnable(Behaviour* b) {
+    startablesChanged_ = true;
     if (b->destroyed_ || !b->gameObject_ || !b->gameObject_->activeInHierarchy())
         return;
     if (awakeBatch_ > 0) {
@@ -284,7 +286,8 @@ void World::Step(float realDelta) {
 
     // Behaviours registered during a phase wait for the next frame's phases.
     const size_t updaters = updaters_.size(), lateUpdaters = lateUpdaters_.size();
-    const size_t unstarted = unstarted_.size();
+    const size_t unstarted = startablesChanged_ ? unstarted_.size() : 0;
+    startablesChanged_ = false;
     bool startedAny = false;
     for (size_t i = 0; i < unstarted && i < unstarted_.size(); ++i) {
         Behaviour* b = AsBehaviour(unstarted_[i]);

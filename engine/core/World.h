@@ -137,6 +137,9 @@ private:
     std::vector<ObjectId> lateUpdaters_;
     bool updatersEmptied_ = false;
     std::vector<ObjectId> unstarted_;
+    // Something may have become ready to start since the last look at unstarted_ (a behaviour was added,
+    // awoken, enabled or activated): most frames nothing is, and disabled ones wait in the list for long.
+    bool startablesChanged_ = true;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<ObjectId> awakeQueue_;
     int awakeBatch_ = 0;

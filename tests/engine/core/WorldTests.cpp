@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <string>
@@ -67,6 +69,52 @@ TEST_F(WorldTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     g_calls.clear();
     world.Step(World::kFixedStep);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+// Behaviours waiting to start are looked at only when something may have made one ready; each way of
+// making one ready must still start it on the next frame, however long it waited.
+TEST_F(WorldTest, AWaitingBehaviourStartsOnTheFrameAfterItIsMadeReady) {
+    const struct {
+        const char* name;
+        std::function<Recorder*(GameObject* holder)> wait; // leaves a recorder that cannot start yet
+        std::function<void(Recorder*, GameObject* holder)> ready;
+    } cases[] = {
+        {"enabled",
+         [](GameObject* go) {
+             auto* r = go->AddComponent<Recorder>();
+             r->SetEnabled(false);
+             return r;
+         },
+         [](Recorder* r, GameObject*) { r->SetEnabled(true); }},
+        {"its object activated",
+         [](GameObject* go) {
+             go->SetActive(false);
+             return go->AddComponent<Recorder>();
+         },
+         [](Recorder*, GameObject* go) { go->SetActive(true); }},
+        {"moved under an active parent",
+         [](GameObject* go) {
+             GameObject* off = GameObject::Create("off");
+             off->SetActive(false);
+             go->transform()->SetParent(off->transform());
+             return go->AddComponent<Recorder>();
+         },
+         [](Recorder*, GameObject* go) { go->transform()->SetParent(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* holder = GameObject::Create("w");
+        Recorder* r = c.wait(holder);
+        for (int i = 0; i < 5; ++i)
+            world.Step(World::kFixedStep);
+        g_calls.clear();
+        c.ready(r, holder);
+        world.Step(World::kFixedStep);
+        ASSERT_FALSE(g_calls.empty());
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "w.Start"), 1);
+        Destroy(holder);
+        world.Step(World::kFixedStep);
+    }
 }
 
 TEST_F(WorldTest, InactiveObjectDefersAwakeUntilActivated) {
