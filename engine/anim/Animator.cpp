@@ -397,6 +397,9 @@ bool Animator::RunHooks(Hook hook, int layer, const Playing& p) {
     const auto& list = layers_[layer].behaviours[p.state];
     if (list.empty())
         return true;
+    if (hook == Hook::Update &&
+        std::none_of(list.begin(), list.end(), [](const auto& b) { return b->UsesStateUpdate(); }))
+        return true;
     const auto snapshot = list;
     const AnimatorStateInfo info = Info(layer, p);
     Ref<Animator> self(this);

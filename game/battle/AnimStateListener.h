@@ -8,6 +8,7 @@ class AnimStateListener : public engine::StateMachineBehaviour {
 public:
     static constexpr const char* TYPE_NAME = "AnimStateListener";
 
+    AnimStateListener() { SkipsStateUpdate(this); }
     void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layer) override;
     void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layer) override;
 

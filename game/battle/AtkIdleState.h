@@ -10,6 +10,7 @@ public:
     static constexpr const char* TYPE_NAME = "AtkIdleState";
     static constexpr const char* AtkIdle = "AtkIdle";
 
+    AtkIdleState() { SkipsStateUpdate(this); }
     void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layer) override;
 
 private:

@@ -271,6 +271,28 @@ TEST_F(AnimatorTest, StateBehavioursSeeEnterUpdateAndExit) {
     EXPECT_EQ(anim->GetBehaviour<Hooks>(), hooks.get());
 }
 
+// Counts entries only, and says it leaves the update hook alone.
+class EntryOnly : public StateMachineBehaviour {
+public:
+    EntryOnly() { SkipsStateUpdate(this); }
+    int enters = 0;
+    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { ++enters; }
+};
+
+TEST_F(AnimatorTest, ABehaviourThatSkipsTheUpdateHookLeavesItToTheOthersOnItsState) {
+    auto skipping = std::make_shared<EntryOnly>();
+    auto hooks = std::make_shared<Hooks>();
+    ASSERT_TRUE(anim->AddStateBehaviour("Base Layer.Run", skipping));
+    ASSERT_TRUE(anim->AddStateBehaviour("Base Layer.Run", hooks));
+    EXPECT_TRUE(hooks->UsesStateUpdate());
+    EXPECT_FALSE(skipping->UsesStateUpdate());
+    anim->SetInteger("State", 2);
+    Frames(5);
+    EXPECT_EQ(skipping->enters, 1);
+    EXPECT_EQ(hooks->enters, 1);
+    EXPECT_EQ(hooks->updates, 5);
+}
+
 TEST_F(AnimatorTest, RegisteredBehaviourNamedInTheControllerDrivesParameters) {
     // Like the attack pause: raises a flag on entry.
     class RaiseFlag : public StateMachineBehaviour {
