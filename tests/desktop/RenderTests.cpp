@@ -24,6 +24,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/UiComponents.h"
 #include "support/LogCapture.h"
+#include "tests/support/UniqueTempDir.h"
 
 namespace {
 
@@ -386,10 +387,9 @@ TEST(RenderCommandLine, WindowSizesAreWidthByHeightWithinLimits) {
 class ScreenshotFlag : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("cd-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(dir);
+        // Every test runs in its own process, so a name from the test's seed and address was the same in
+        // two processes started in the same millisecond: they shared one data directory and its lock.
+        dir = testsupport::MakeUniqueTempDir("cd-shot-");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
