@@ -29,14 +29,15 @@ GameObject* GameObject::Create(const std::string& name) {
     return w->CreateGameObject(name);
 }
 
-bool GameObject::WorkOutActiveInHierarchy() const {
-    // The walk up the parents is done once per epoch, through the parent's own cached answer, so objects that
-    // share ancestors walk them once an epoch.
+void GameObject::RefreshActiveInHierarchy() {
     const Transform* parent = transform_->parent();
-    const bool active = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
-    activeCached_ = active;
-    activeEpoch_ = hierarchyEpoch_;
-    return active;
+    const bool active = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+    // Every other object's answer is already right, so a subtree whose root did not change is left alone.
+    if (active == activeInHierarchy_)
+        return;
+    activeInHierarchy_ = active;
+    for (Transform* child : transform_->children())
+        child->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
@@ -44,7 +45,7 @@ void GameObject::SetActive(bool active) {
         return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
-    HierarchyChanged();
+    RefreshActiveInHierarchy();
     if (ContainsUi())
         UiChanged();
     bool now = activeInHierarchy();

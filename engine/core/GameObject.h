@@ -29,10 +29,9 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
-    // Asked for every behaviour in every frame phase: the answer kept for this epoch is read inline.
-    bool activeInHierarchy() const {
-        return activeEpoch_ == hierarchyEpoch_ ? activeCached_ : WorkOutActiveInHierarchy();
-    }
+    // Asked for every behaviour in every frame phase, so it is kept up to date where it changes (an
+    // activation or a re-parenting) rather than worked out when asked.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform* transform() const { return transform_; }
@@ -113,10 +112,11 @@ private:
     // Delivers enable/disable (and first Awake) to this subtree after an activation change.
     void PropagateActivation(bool nowActive);
 
+    // Works activeInHierarchy out again after this object's own switch or parent changed, and for the
+    // children whose answer follows from it.
+    void RefreshActiveInHierarchy();
+
 public:
-    // Starts a new epoch of the hierarchy (after any change of activation or parents), so cached
-    // activeInHierarchy answers are recomputed.
-    static void HierarchyChanged() { ++hierarchyEpoch_; }
     // Counts changes that may change what a resting pointer is over: a user-interface object added,
     // destroyed, switched on or off, re-parented or re-ordered, one that takes pointer hits (or holds
     // one that does) moved or resized, or one of its components switched on or off or changed in what
@@ -126,7 +126,6 @@ public:
     static uint64_t uiEpoch() { return uiEpoch_; }
 
 private:
-    static inline uint64_t hierarchyEpoch_ = 1;
     static inline uint64_t uiEpoch_ = 1;
 
     World* world_;
@@ -136,10 +135,8 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroying_ = false;
-    bool WorkOutActiveInHierarchy() const;
-    // activeInHierarchy() as of hierarchyEpoch_: any activation or re-parenting anywhere starts a new epoch.
-    mutable uint64_t activeEpoch_ = 0;
-    mutable bool activeCached_ = false;
+    // activeSelf_ of this object and of every ancestor; a new object has no parent.
+    bool activeInHierarchy_ = true;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -79,7 +79,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         s.erase(std::remove(s.begin(), s.end(), this), s.end());
     }
     parent_ = parent;
-    GameObject::HierarchyChanged();
+    gameObject()->RefreshActiveInHierarchy();
     if (gameObject()->ContainsUi())
         GameObject::UiChanged();
     Moved();

@@ -420,7 +420,7 @@ void World::RemoveObjectTree(GameObject* object) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object->transform()), siblings.end());
         object->transform()->parent_ = nullptr;
         object->transform()->Moved();
-        GameObject::HierarchyChanged();
+        object->RefreshActiveInHierarchy();
     }
     std::unordered_set<GameObject*> doomed(finalTree.begin(), finalTree.end());
     for (GameObject* o : finalTree)
