@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -65,6 +66,10 @@ public:
     bool HasParameter(const std::string& name);
 
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer);
+    // GetCurrentAnimatorStateInfo(layer).IsName(nameOrPath) and .IsTag(tag) without building the state
+    // info: units ask every frame whether they may walk.
+    bool CurrentStateIs(int layer, std::string_view nameOrPath);
+    bool CurrentStateHasTag(int layer, std::string_view tag);
     // The state being faded into; not valid unless the layer is in a transition.
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer);
     bool IsInTransition(int layer);

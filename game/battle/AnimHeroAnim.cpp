@@ -40,10 +40,8 @@ void AnimHeroAnim::SetAnimatorSpeed(float value) {
 bool AnimHeroAnim::CanMove() {
     if (animatorSpeed <= 0)
         return false;
-    if (engine::Animator* a = m_animator.get()) {
-        const auto info = a->GetCurrentAnimatorStateInfo(0);
-        return info.IsName("Run") || info.IsName("Knight3D_Idle");
-    }
+    if (engine::Animator* a = m_animator.get())
+        return a->CurrentStateIs(0, "Run") || a->CurrentStateIs(0, "Knight3D_Idle");
     return false;
 }
 
@@ -86,7 +84,7 @@ void AnimHeroAnim::ReleaseSkill(int index) {
 
 void AnimHeroAnim::Injured() {
     engine::Animator* a = m_animator.get();
-    if (!a || !a->GetCurrentAnimatorStateInfo(0).IsTag("Idle"))
+    if (!a || !a->CurrentStateHasTag(0, "Idle"))
         return;
     if (AnimHeroBase* h = hero.get())
         h->rigid = true;

@@ -42,10 +42,6 @@ void BuildingBase::Awake() {
     _boxCollider = GetComponent<engine::BoxCollider>();
 }
 
-const BoxFootprint* BuildingBase::Footprint() const {
-    return footprint_.Of(_boxCollider.get());
-}
-
 Vector3 BuildingBase::center() const {
     const engine::BoxCollider* box = _boxCollider.get();
     if (box && box->transform() == transform())

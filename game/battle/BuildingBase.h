@@ -52,7 +52,7 @@ public:
 protected:
     // The footprint of _boxCollider, kept until the box or this building's placement changes; none
     // without a box.
-    const BoxFootprint* Footprint() const;
+    const BoxFootprint* Footprint() const { return footprint_.Of(_boxCollider.get()); }
 
     // The unit factory for the units a building carries: the unit template of the model's resource name
     // under parent at localPos, initialised for the side and facing its default direction. None when

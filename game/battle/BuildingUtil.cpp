@@ -37,17 +37,11 @@ Vector3 BuildingUtil::ClosestPos(Vector3 start, const engine::BoxCollider* colli
                    clampTo(start.z, p[0].z, p[2].z));
 }
 
-const BoxFootprint* BoxFootprint::Of(const engine::BoxCollider* collider) {
-    if (!collider)
-        return nullptr;
+const BoxFootprint* BoxFootprint::Refresh(const engine::BoxCollider* collider) {
     const engine::Transform* t = collider->transform();
     const uint64_t stamp = t->worldStamp();
     const Vector3 localCenter = collider->center();
     const Vector3 size = collider->size();
-    // Bitwise, so that any change at all (even to a value that compares equal) works the box out again.
-    if (collider == collider_ && stamp == stamp_ && std::memcmp(&localCenter, &localCenter_, sizeof localCenter) == 0 &&
-        std::memcmp(&size, &size_, sizeof size) == 0)
-        return this;
     const auto p = *BuildingUtil::BoxPositions(collider, Vector3::one());
     center = t->position() + t->rotation() * localCenter;
     minX = std::min(p[0].x, p[1].x);
@@ -60,10 +54,6 @@ const BoxFootprint* BoxFootprint::Of(const engine::BoxCollider* collider) {
     localCenter_ = localCenter;
     size_ = size;
     return this;
-}
-
-Vector3 BoxFootprint::ClosestPos(Vector3 start) const {
-    return Vector3(std::max(minX, std::min(start.x, maxX)), height, std::max(minZ, std::min(start.z, maxZ)));
 }
 
 Vector3 BuildingUtil::ClosestPos(Vector3 start, Vector3 pos, float radius) {

@@ -1,13 +1,13 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
-
-namespace engine {
-class BoxCollider;
-}
+#include "engine/physics/BoxCollider.h"
 
 // Geometry helpers for attackers that stop at a building: the corners of a box footprint and the point of
 // it nearest to someone walking up.
@@ -37,11 +37,26 @@ public:
 
     // The footprint of collider as it is now, worked out again only when something it depends on
     // changed; none without a collider.
-    const BoxFootprint* Of(const engine::BoxCollider* collider);
+    // The check is inline: every attacker of the wall asks several times a frame.
+    const BoxFootprint* Of(const engine::BoxCollider* collider) {
+        if (!collider)
+            return nullptr;
+        const engine::Vector3 localCenter = collider->center(), size = collider->size();
+        // Bitwise, so that any change at all (even to a value that compares equal) works the box out again.
+        if (collider == collider_ && collider->transform()->worldStamp() == stamp_ &&
+            std::memcmp(&localCenter, &localCenter_, sizeof localCenter) == 0 &&
+            std::memcmp(&size, &size_, sizeof size) == 0)
+            return this;
+        return Refresh(collider);
+    }
     // As BuildingUtil::ClosestPos(start, collider) for the collider this footprint was taken from.
-    engine::Vector3 ClosestPos(engine::Vector3 start) const;
+    engine::Vector3 ClosestPos(engine::Vector3 start) const {
+        return engine::Vector3(std::max(minX, std::min(start.x, maxX)), height,
+                               std::max(minZ, std::min(start.z, maxZ)));
+    }
 
 private:
+    const BoxFootprint* Refresh(const engine::BoxCollider* collider);
     const engine::BoxCollider* collider_ = nullptr;
     uint64_t stamp_ = 0;
     engine::Vector3 localCenter_, size_;

@@ -70,6 +70,15 @@ TEST_F(AnimatorTest, StartsInTheDefaultStateWithNamesTagsAndHashes) {
     EXPECT_TRUE(s.IsName("Base Layer.Idle"));
     EXPECT_FALSE(s.IsName("Run"));
     EXPECT_TRUE(s.IsTag("Idle"));
+    // The quick checks answer as the state info does.
+    EXPECT_TRUE(anim->CurrentStateIs(0, "Idle"));
+    EXPECT_TRUE(anim->CurrentStateIs(0, "Base Layer.Idle"));
+    EXPECT_FALSE(anim->CurrentStateIs(0, "Run"));
+    EXPECT_FALSE(anim->CurrentStateIs(0, "Base Layer"));
+    EXPECT_TRUE(anim->CurrentStateHasTag(0, "Idle"));
+    EXPECT_FALSE(anim->CurrentStateHasTag(0, "Run"));
+    EXPECT_FALSE(anim->CurrentStateIs(1, "Idle")) << "no such layer";
+    EXPECT_FALSE(anim->CurrentStateHasTag(-1, "Idle"));
     EXPECT_EQ(s.fullPathHash, Animator::StringToHash("Base Layer.Idle"));
     EXPECT_EQ(s.shortNameHash, Animator::StringToHash("Idle"));
     EXPECT_NE(Animator::StringToHash("Idle"), Animator::StringToHash("Run"));
@@ -82,10 +91,13 @@ TEST_F(AnimatorTest, IntParameterDrivesCrossFadedTransitions) {
     Frames(1);
     EXPECT_TRUE(anim->IsInTransition(0));
     EXPECT_TRUE(Current().IsName("Idle")) << "the source stays current during the fade";
+    EXPECT_TRUE(anim->CurrentStateIs(0, "Idle"));
+    EXPECT_FALSE(anim->CurrentStateIs(0, "Run"));
     EXPECT_TRUE(anim->GetNextAnimatorStateInfo(0).IsName("Run"));
     Frames(1);
     EXPECT_FALSE(anim->IsInTransition(0));
     EXPECT_TRUE(Current().IsName("Run"));
+    EXPECT_TRUE(anim->CurrentStateIs(0, "Run"));
     anim->SetInteger("State", 0); // Less than 1
     Frames(2);
     EXPECT_TRUE(Current().IsName("Idle"));
