@@ -135,6 +135,8 @@ private:
     NavMeshPathStatus pathStatus_ = NavMeshPathStatus::PathInvalid;
     bool written_ = false;
     Vector3 lastWritten_;
+    // The position last asked of the transform; lastWritten_ is where the transform put it.
+    Vector3 lastWanted_;
 };
 
 } // namespace engine

@@ -821,8 +821,14 @@ void NavigationScene::WriteBack(NavMeshAgent* a, float dt, float ahead) {
         Vector3 at = V(ag->npos);
         if (ahead > 0 && a->hasDestination_ && !a->arrived_ && !a->isStopped_)
             at += Vector3(vel.x, 0, vel.z) * ahead;
-        t->SetPosition(at + Vector3(0, a->baseOffset_, 0));
-        a->lastWritten_ = t->position();
+        const Vector3 want = at + Vector3(0, a->baseOffset_, 0);
+        // Most of a battle's units stand still; writing their place again would move them by the rounding
+        // of the parent's inverse and count as a move for everything that follows transforms.
+        if (!a->written_ || want != a->lastWanted_ || t->position() != a->lastWritten_) {
+            t->SetPosition(want);
+            a->lastWritten_ = t->position();
+            a->lastWanted_ = want;
+        }
         a->written_ = true;
     }
     if (a->updateRotation_ && vel.x * vel.x + vel.z * vel.z > 0.01f) {

@@ -99,11 +99,12 @@ TEST_F(FeedbackTest, CoinBurstFliesAtMostFifteenInThreeGroupsAndCleansUp) {
     CoinCollectionAnim::Show(true, holder->transform(), 40, Vector3::zero(), to, callbacks);
     Run(0.05);
     EXPECT_EQ(All<CoinCollectionAnim>().size(), 1u) << "coins are spawned one by one";
-    // Every coin the burst makes, by object, with its position index.
-    std::map<const CoinCollectionAnim*, int> seen;
+    // Every coin the burst makes, by object id (a landed coin's memory may hold the next one), with its
+    // position index.
+    std::map<std::pair<uint32_t, uint32_t>, int> seen;
     for (int frame = 0; frame < 90; ++frame) {
         for (auto* c : All<CoinCollectionAnim>()) {
-            seen.emplace(c, c->positionIndex);
+            seen.emplace(std::make_pair(c->id().index, c->id().generation), c->positionIndex);
             EXPECT_EQ(c->transform()->parent(), holder->transform());
             ASSERT_TRUE(c->_coinSprite);
             EXPECT_EQ(c->_coinSprite->sortingLayerName(), "UI");
