@@ -305,6 +305,9 @@ void World::Step(float realDelta) {
     for (size_t i = 0; i < updaters && i < updaters_.size(); ++i) {
         Behaviour* b = AsBehaviour(updaters_[i]);
         if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_) {
+            // Cleared first: left over from a behaviour since destroyed, it could name a new one made
+            // at the same address and drop that one's own update.
+            Behaviour::baseUpdateReached_ = nullptr;
             b->Update();
             if (Behaviour::baseUpdateReached_ == b) {
                 updaters_[i] = ObjectId{};
@@ -318,6 +321,7 @@ void World::Step(float realDelta) {
     for (size_t i = 0; i < lateUpdaters && i < lateUpdaters_.size(); ++i) {
         Behaviour* b = AsBehaviour(lateUpdaters_[i]);
         if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroying_) {
+            Behaviour::baseLateUpdateReached_ = nullptr;
             b->LateUpdate();
             if (Behaviour::baseLateUpdateReached_ == b) {
                 lateUpdaters_[i] = ObjectId{};

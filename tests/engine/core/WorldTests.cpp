@@ -31,6 +31,25 @@ public:
 
 class Marker : public Behaviour {};
 
+// Updates on its own when told to, else leaves Update to the base (which takes it off the update list).
+class MaybeUpdates : public Behaviour {
+public:
+    bool own = false;
+    int updates = 0, lateUpdates = 0;
+    void Update() override {
+        if (own)
+            ++updates;
+        else
+            Behaviour::Update();
+    }
+    void LateUpdate() override {
+        if (own)
+            ++lateUpdates;
+        else
+            Behaviour::LateUpdate();
+    }
+};
+
 // Creates an object with a recorder during its own Update.
 class Spawner : public Behaviour {
 public:
@@ -60,6 +79,26 @@ TEST_F(WorldTest, CallbacksRunInFrameOrder) {
     g_calls.clear();
     world.Step(World::kFixedStep);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
+}
+
+// A behaviour that leaves Update to the base is dropped from the list; one made later in the memory it
+// left (the allocator hands freed blocks out again) must keep its own updates.
+TEST_F(WorldTest, ABehaviourMadeWhereADroppedOneWasKeepsItsUpdates) {
+    for (int round = 0; round < 4; ++round) {
+        GameObject* quiet = GameObject::Create("quiet");
+        quiet->AddComponent<MaybeUpdates>();
+        world.Step(World::kFixedStep); // reaches the base updates and is dropped
+        Destroy(quiet);
+        world.Step(World::kFixedStep);
+        auto* busy = GameObject::Create("busy")->AddComponent<MaybeUpdates>();
+        busy->own = true;
+        for (int i = 0; i < 3; ++i)
+            world.Step(World::kFixedStep);
+        EXPECT_EQ(busy->updates, 3) << "round " << round;
+        EXPECT_EQ(busy->lateUpdates, 3) << "round " << round;
+        Destroy(busy->gameObject());
+        world.Step(World::kFixedStep);
+    }
 }
 
 TEST_F(WorldTest, ObjectCreatedDuringUpdateStartsNextFrame) {
