@@ -136,13 +136,34 @@ void PhysicsScene::Refresh(size_t i) {
 }
 
 void PhysicsScene::Sync() {
+    // Walkers move a little every frame and mostly stay in their cells: the grid is built again only
+    // when one leaves them (queries test the exact bounds, and their results are in registration order).
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].changed || !Matches(i)) {
             Refresh(i);
-            gridDirty_ = true;
+            if (!gridDirty_ && !StaysInItsCells(i))
+                gridDirty_ = true;
         }
     if (gridDirty_)
         RebuildGrid();
+}
+
+bool PhysicsScene::CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const {
+    const float fx0 = (b.min().x - gridMinX_) / gridCell_, fx1 = (b.max().x - gridMinX_) / gridCell_;
+    const float fz0 = (b.min().z - gridMinZ_) / gridCell_, fz1 = (b.max().z - gridMinZ_) / gridCell_;
+    x0 = std::clamp(static_cast<int>(fx0), 0, gridW_ - 1);
+    x1 = std::clamp(static_cast<int>(fx1), 0, gridW_ - 1);
+    z0 = std::clamp(static_cast<int>(fz0), 0, gridH_ - 1);
+    z1 = std::clamp(static_cast<int>(fz1), 0, gridH_ - 1);
+    return fx0 >= 0 && fz0 >= 0 && fx1 < static_cast<float>(gridW_) && fz1 < static_cast<float>(gridH_);
+}
+
+bool PhysicsScene::StaysInItsCells(size_t i) const {
+    const Entry& e = entries_[i];
+    if (gridW_ <= 0 || e.x0 > e.x1)
+        return false;
+    int x0, z0, x1, z1;
+    return CellRange(e.aabb, x0, z0, x1, z1) && x0 == e.x0 && z0 == e.z0 && x1 == e.x1 && z1 == e.z1;
 }
 
 void PhysicsScene::RebuildGrid() {
@@ -170,23 +191,22 @@ void PhysicsScene::RebuildGrid() {
     gridW_ = static_cast<int>((maxX - minX) / gridCell_) + 1;
     gridH_ = static_cast<int>((maxZ - minZ) / gridCell_) + 1;
 
-    auto cellRange = [&](const Bounds& b, int& x0, int& z0, int& x1, int& z1) {
-        x0 = std::clamp(static_cast<int>((b.min().x - gridMinX_) / gridCell_), 0, gridW_ - 1);
-        x1 = std::clamp(static_cast<int>((b.max().x - gridMinX_) / gridCell_), 0, gridW_ - 1);
-        z0 = std::clamp(static_cast<int>((b.min().z - gridMinZ_) / gridCell_), 0, gridH_ - 1);
-        z1 = std::clamp(static_cast<int>((b.max().z - gridMinZ_) / gridCell_), 0, gridH_ - 1);
-    };
     // Counting sort of colliders into cells.
     cellStart_.assign(static_cast<size_t>(gridW_) * gridH_ + 1, 0);
-    std::vector<char> inGrid(entries_.size(), 0);
     for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
         int x0, z0, x1, z1;
-        cellRange(entries_[i].aabb, x0, z0, x1, z1);
+        CellRange(e.aabb, x0, z0, x1, z1);
         if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerCollider) {
             oversize_.push_back(static_cast<int>(i));
+            e.x0 = 0;
+            e.x1 = -1;
             continue;
         }
-        inGrid[i] = 1;
+        e.x0 = x0;
+        e.z0 = z0;
+        e.x1 = x1;
+        e.z1 = z1;
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x)
                 ++cellStart_[static_cast<size_t>(z * gridW_ + x) + 1];
@@ -196,12 +216,11 @@ void PhysicsScene::RebuildGrid() {
     cellItems_.resize(static_cast<size_t>(cellStart_.back()));
     std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (!inGrid[i])
-            continue;
-        int x0, z0, x1, z1;
-        cellRange(entries_[i].aabb, x0, z0, x1, z1);
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x)
+        const Entry& e = entries_[i];
+        if (e.x0 > e.x1)
+            continue; // oversize
+        for (int z = e.z0; z <= e.z1; ++z)
+            for (int x = e.x0; x <= e.x1; ++x)
                 cellItems_[static_cast<size_t>(fill[static_cast<size_t>(z * gridW_ + x)]++)] =
                     static_cast<int>(i);
     }

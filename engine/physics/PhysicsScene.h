@@ -61,6 +61,8 @@ private:
         Bounds aabb;
         bool changed = true;
         uint32_t stamp = 0;
+        // The cells the grid holds this collider in (x0 > x1 when it is not in the grid).
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
     };
     struct PairKey {
         uint64_t a, b; // a < b
@@ -80,6 +82,10 @@ private:
     bool Matches(size_t i) const;
     void Refresh(size_t i);
     void RebuildGrid();
+    // The grid's cells for b; false when b reaches outside the area the grid covers.
+    bool CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const;
+    // True when the grid still holds entry i right after its bounds changed: it lies in the same cells.
+    bool StaysInItsCells(size_t i) const;
     template <typename F> void QueryGrid(const Bounds& b, F&& visit);
     bool Accepts(const Entry& e, int layerMask, bool hitTriggers) const;
     void DeliverPair(const PairKey& key, Contact kind);

@@ -233,17 +233,34 @@ TEST_F(RaycastTest, OverlapSphereMatchesBruteForceAcrossTheGrid) {
     ground->SetSize({80, 0.1f, 80});
     all.push_back(ground);
 
-    for (int q = 0; q < 40; ++q) {
-        Vector3 c{rnd(-35, 35), 0, rnd(-35, 35)};
-        float r = rnd(0.5f, 6);
-        auto got = Physics::OverlapSphere(c, r);
-        std::vector<Collider*> expected;
-        for (Collider* col : all)
-            if (ShapeOverlapsSphere(col->WorldShape(), c, r))
-                expected.push_back(col);
-        std::sort(got.begin(), got.end());
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(got, expected) << "query " << q;
+    auto compare = [&](int round) {
+        for (int q = 0; q < 40; ++q) {
+            Vector3 c{rnd(-70, 70), 0, rnd(-70, 70)};
+            float r = rnd(0.5f, 6);
+            auto got = Physics::OverlapSphere(c, r);
+            std::vector<Collider*> expected;
+            for (Collider* col : all)
+                if (ShapeOverlapsSphere(col->WorldShape(), c, r))
+                    expected.push_back(col);
+            std::sort(got.begin(), got.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(got, expected) << "round " << round << ", query " << q;
+        }
+    };
+    compare(0);
+    // The grid is kept while colliders move within their cells: nudge every one (a walker's step), send
+    // some across cells and some outside the area the grid covered, and ask again.
+    for (int round = 1; round <= 6; ++round) {
+        for (size_t i = 0; i + 1 < all.size(); ++i) {
+            Transform* t = all[i]->transform();
+            Vector3 p = t->position();
+            if (i % 11 == static_cast<size_t>(round))
+                p = {rnd(-65, 65), p.y, rnd(-65, 65)};
+            else
+                p += Vector3(rnd(-0.2f, 0.2f), 0, rnd(-0.2f, 0.2f));
+            t->SetPosition(p);
+        }
+        compare(round);
     }
 }
 
