@@ -23,7 +23,12 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag) {
+        tag_ = std::move(tag);
+        ++tagEpoch_;
+    }
+    // Counts tag changes anywhere, for answers kept while no tag has changed (the main camera).
+    static uint64_t tagEpoch() { return tagEpoch_; }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -127,6 +132,7 @@ public:
 
 private:
     static inline uint64_t uiEpoch_ = 1;
+    static inline uint64_t tagEpoch_ = 1;
 
     World* world_;
     Scene* scene_;

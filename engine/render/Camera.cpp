@@ -16,11 +16,25 @@ std::vector<Ref<Camera>>& Enabled() {
     return cameras;
 }
 
+// Counts changes of the enabled list.
+uint64_t g_enabledEpoch = 1;
+
+// The last answer of Camera::main. The enabled list holds only cameras that are switched on in an active
+// object (they join it on enable and leave it on disable), so the answer stands while the list, every tag
+// and the current world are as they were and the camera is not being destroyed.
+struct MainCache {
+    World* world = nullptr;
+    uint64_t enabledEpoch = 0, tagEpoch = 0;
+    Ref<Camera> camera;
+};
+MainCache g_main;
+
 constexpr float kDeg2Rad = 3.14159265358979f / 180.0f;
 } // namespace
 
 void Camera::OnEnable() {
     Enabled().emplace_back(this);
+    ++g_enabledEpoch;
 }
 
 void Camera::OnDisable() {
@@ -28,6 +42,7 @@ void Camera::OnDisable() {
     list.erase(
         std::remove_if(list.begin(), list.end(), [&](const Ref<Camera>& r) { return !r || r.get() == this; }),
         list.end());
+    ++g_enabledEpoch;
 }
 
 std::vector<Camera*> Camera::allCameras() {
@@ -43,11 +58,23 @@ Camera* Camera::main() {
     // Made once: every health bar asks for the main camera every frame.
     static const std::string mainTag = kMainCameraTag;
     World* w = World::Current();
+    if (g_main.world == w && g_main.enabledEpoch == g_enabledEpoch &&
+        g_main.tagEpoch == GameObject::tagEpoch()) {
+        Camera* c = g_main.camera.get();
+        if (!g_main.camera.id().valid())
+            return nullptr; // there was none
+        if (c && !c->gameObject()->IsDestroying())
+            return c;
+    }
+    Camera* found = nullptr;
     for (const auto& r : Enabled())
         if (Camera* c = r.get(); c && c->gameObject()->world() == w && c->isActiveAndEnabled() &&
-                                 !c->gameObject()->IsDestroying() && c->CompareTag(mainTag))
-            return c;
-    return nullptr;
+                                 !c->gameObject()->IsDestroying() && c->CompareTag(mainTag)) {
+            found = c;
+            break;
+        }
+    g_main = MainCache{w, g_enabledEpoch, GameObject::tagEpoch(), Ref<Camera>(found)};
+    return found;
 }
 
 Rect Camera::pixelRect() const {

@@ -188,6 +188,11 @@ void SceneMag::Instantiate(const std::shared_ptr<SceneInfo>& info) {
 }
 
 void SceneMag::Update() {
+    // Most frames nothing has finished loading; the list is copied (its callbacks may change it) only
+    // when something has.
+    if (std::none_of(preLoadingScene.begin(), preLoadingScene.end(),
+                     [](const auto& p) { return p.second->isDone(); }))
+        return;
     auto loads = preLoadingScene;
     for (auto& [info, request] : loads) {
         if (!request->isDone())

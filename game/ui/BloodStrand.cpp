@@ -33,7 +33,18 @@ void BloodStrand::FollowCamera(bool force) {
     if (!cam)
         return;
     const engine::Quaternion rot = cam->transform()->rotation();
-    transform()->SetRotation(rot);
+    engine::Transform* t = transform();
+    const engine::Transform* parent = t->parent();
+    const uint64_t parentStamp = parent ? parent->worldStamp() : 0;
+    // Facing the camera again changes nothing while neither the camera nor the unit has turned or moved.
+    if (force || !faced_ || rot != facedCamera_ || parentStamp != facedParentStamp_ ||
+        t->localRotation() != facedLocal_) {
+        t->SetRotation(rot);
+        faced_ = true;
+        facedCamera_ = rot;
+        facedParentStamp_ = parentStamp;
+        facedLocal_ = t->localRotation();
+    }
     if (!move || (!force && rot == originCamRotate))
         return;
     originCamRotate = rot;

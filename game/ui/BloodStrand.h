@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -79,6 +80,11 @@ public:
     bool HidePending() const { return static_cast<bool>(pendingHide_); }
 
 private:
+    // What the bar last faced: the camera's rotation and the parent's placement it was worked out for,
+    // and the local rotation that gave.
+    bool faced_ = false;
+    engine::Quaternion facedCamera_{}, facedLocal_{};
+    uint64_t facedParentStamp_ = 0;
     void Draw(float value);
     void FadeTo(float alpha, float duration);
     void CancelPendingHide();

@@ -141,4 +141,17 @@ TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCamera) {
     world.Step(World::kFixedStep);
     EXPECT_EQ(Camera::main(), first);
     EXPECT_EQ(Camera::allCameras().size(), 2u);
+    // The answer is kept between changes; each kind of change is seen at once.
+    untagged->SetTag(Camera::kMainCameraTag);
+    EXPECT_EQ(Camera::main(), untagged->GetComponent<Camera>()) << "tagged, the earliest enabled one leads";
+    untagged->SetTag("Untagged");
+    EXPECT_EQ(Camera::main(), first);
+    first->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr) << "an inactive object's camera does not count";
+    first->gameObject()->SetActive(true);
+    EXPECT_EQ(Camera::main(), first);
+    world.DestroyImmediate(first->gameObject());
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* later = BattleCamera();
+    EXPECT_EQ(Camera::main(), later);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "UnitCoreFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -151,6 +153,17 @@ TEST_F(BarTest, FacesTheCameraAndIsPulledTowardsItWhenTheCameraTurns) {
     const engine::Vector3 f2 = camGo->transform()->forward();
     EXPECT_NEAR(Vector3Distance(barGo->transform()->position(), engine::Vector3(1, 2, 1) - f2 * 10), 0,
                 1e-4f);
+    // It keeps facing the camera (to rounding, in degrees) when its unit turns, or when something else
+    // turns the bar itself.
+    auto facesCamera = [&] {
+        return engine::Quaternion::Angle(barGo->transform()->rotation(), camGo->transform()->rotation());
+    };
+    unit->transform()->SetEulerAngles({0, 90, 0});
+    Frames(1);
+    EXPECT_NEAR(facesCamera(), 0.0f, 0.5f) << "after the unit turned";
+    barGo->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 30, 0));
+    Frames(1);
+    EXPECT_NEAR(facesCamera(), 0.0f, 0.5f) << "after the bar was turned";
     (void)b;
 }
 
