@@ -890,14 +890,18 @@ void SoldierBase::OnFindTarget() {
     }
     if (!now)
         return;
-    if (InRange(now)) {
+    // A walker that looks again from OnMoving has just turned towards its target and found it out of
+    // reach; finding the same one again, both answers stand (nothing has moved since).
+    const bool sameAsWalking = now == walkingTowards_;
+    if (!sameAsWalking && InRange(now)) {
         if (m_state != ERoleState::Attacking)
             SetState(ERoleState::Attacking);
     } else if (Agent()) {
         moveTarget = now->transform();
         SetState(ERoleState::Moving);
     }
-    Towards(true);
+    if (!sameAsWalking)
+        Towards(true);
 }
 
 void SoldierBase::OnStartMove() {
@@ -912,7 +916,9 @@ void SoldierBase::OnMoving() {
     SoldierBase* e = Enemy();
     if (e && e->State() != ERoleState::Die) {
         if (!InRange(e)) {
+            walkingTowards_ = e;
             OnFindTarget();
+            walkingTowards_ = nullptr;
             return;
         }
         next = ERoleState::Attacking;

@@ -327,6 +327,9 @@ private:
         bool valid = false;
     };
     SearchMemo searchMemo_;
+    // While OnMoving looks for a target again: the target it has just turned towards and found out of
+    // reach.
+    const SoldierBase* walkingTowards_ = nullptr;
     // The memo's answer when it may stand in for this frame's search over side; false when not.
     bool RecallSearch(const std::vector<engine::Ref<SoldierBase>>& side,
                       const std::function<bool(SoldierBase*)>& filter, bool (*other)(const SoldierBase*),
