@@ -131,6 +131,7 @@ bool Animator::EnsureLoaded() {
 void Animator::Build() {
     layers_.clear();
     values_.clear();
+    ++valuesVersion_;
     if (!controller_)
         return;
     for (const auto& p : controller_->parameters) {
@@ -188,43 +189,43 @@ std::string Label(int id) {
 
 void Animator::SetFloat(const std::string& name, float value) {
     if (int i = Parameter(StringToHash(name), name, AnimatorParameterType::Float, "SetFloat"); i >= 0)
-        values_[i].f = value;
+        Put(values_[i].f, value);
 }
 void Animator::SetFloat(int id, float value) {
     if (int i = Parameter(id, Label(id), AnimatorParameterType::Float, "SetFloat"); i >= 0)
-        values_[i].f = value;
+        Put(values_[i].f, value);
 }
 void Animator::SetInteger(const std::string& name, int value) {
     if (int i = Parameter(StringToHash(name), name, AnimatorParameterType::Int, "SetInteger"); i >= 0)
-        values_[i].i = value;
+        Put(values_[i].i, value);
 }
 void Animator::SetInteger(int id, int value) {
     if (int i = Parameter(id, Label(id), AnimatorParameterType::Int, "SetInteger"); i >= 0)
-        values_[i].i = value;
+        Put(values_[i].i, value);
 }
 void Animator::SetBool(const std::string& name, bool value) {
     if (int i = Parameter(StringToHash(name), name, AnimatorParameterType::Bool, "SetBool"); i >= 0)
-        values_[i].b = value;
+        Put(values_[i].b, value);
 }
 void Animator::SetBool(int id, bool value) {
     if (int i = Parameter(id, Label(id), AnimatorParameterType::Bool, "SetBool"); i >= 0)
-        values_[i].b = value;
+        Put(values_[i].b, value);
 }
 void Animator::SetTrigger(const std::string& name) {
     if (int i = Parameter(StringToHash(name), name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0)
-        values_[i].b = true;
+        Put(values_[i].b, true);
 }
 void Animator::SetTrigger(int id) {
     if (int i = Parameter(id, Label(id), AnimatorParameterType::Trigger, "SetTrigger"); i >= 0)
-        values_[i].b = true;
+        Put(values_[i].b, true);
 }
 void Animator::ResetTrigger(const std::string& name) {
     if (int i = Parameter(StringToHash(name), name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0)
-        values_[i].b = false;
+        Put(values_[i].b, false);
 }
 void Animator::ResetTrigger(int id) {
     if (int i = Parameter(id, Label(id), AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0)
-        values_[i].b = false;
+        Put(values_[i].b, false);
 }
 float Animator::GetFloat(const std::string& name) {
     int i = Parameter(StringToHash(name), name, AnimatorParameterType::Float, "GetFloat");
@@ -575,16 +576,24 @@ bool Animator::ConditionsMet(const AnimatorTransition& t) const {
 void Animator::ConsumeTriggers(const AnimatorTransition& t) {
     for (const auto& c : t.conditions)
         if (controller_->parameters[c.parameter].type == AnimatorParameterType::Trigger)
-            values_[c.parameter].b = false;
+            Put(values_[c.parameter].b, false);
 }
 
 bool Animator::EvaluateTransitions(int layer) {
     Layer& L = layers_[layer];
     const AnimatorLayerDef& def = controller_->layers[layer];
+    // Asked every frame for every unit: with the same parameters in the same states, transitions that do
+    // not wait for an exit time give the same answer as last time.
+    const int nextState = L.inTransition ? L.next.state : -1;
+    if (L.quiet.valid && L.quiet.version == valuesVersion_ && L.quiet.current == L.current.state &&
+        L.quiet.next == nextState)
+        return false;
+    bool timed = false;
     for (const auto& t : def.anyStateTransitions) {
         const int playing = L.inTransition ? L.next.state : L.current.state;
         if (!t.canTransitionToSelf && t.destination == playing)
             continue;
+        timed = timed || t.hasExitTime;
         if (t.hasExitTime && !ExitTimeReached(layer, t))
             continue;
         if (!ConditionsMet(t))
@@ -593,17 +602,18 @@ bool Animator::EvaluateTransitions(int layer) {
         StartTransition(layer, t.destination, t.duration, t.offset);
         return true;
     }
-    if (L.inTransition)
-        return false;
-    for (const auto& t : def.states[L.current.state].transitions) {
-        if (t.hasExitTime && !ExitTimeReached(layer, t))
-            continue;
-        if (!ConditionsMet(t))
-            continue;
-        ConsumeTriggers(t);
-        StartTransition(layer, t.destination, t.duration, t.offset);
-        return true;
-    }
+    if (!L.inTransition)
+        for (const auto& t : def.states[L.current.state].transitions) {
+            timed = timed || t.hasExitTime;
+            if (t.hasExitTime && !ExitTimeReached(layer, t))
+                continue;
+            if (!ConditionsMet(t))
+                continue;
+            ConsumeTriggers(t);
+            StartTransition(layer, t.destination, t.duration, t.offset);
+            return true;
+        }
+    L.quiet = {!timed, valuesVersion_, L.current.state, nextState};
     return false;
 }
 

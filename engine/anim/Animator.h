@@ -111,6 +111,12 @@ private:
         float transitionDuration = 0, transitionElapsed = 0;
         bool entered = false;
         uint32_t generation = 0; // bumped on every state change, so an update stops when a callback switches
+        // The inputs of the last evaluation of transitions that started none and waited for no exit time.
+        struct Quiet {
+            bool valid = false;
+            uint64_t version = 0;
+            int current = -1, next = -1;
+        } quiet;
         std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>> behaviours; // per state
     };
     struct Value {
@@ -145,6 +151,14 @@ private:
     float speed_ = 1;
     std::vector<Layer> layers_;
     std::vector<Value> values_;
+    // Counts changes of values_, so a layer can tell that its transitions' conditions read the same.
+    uint64_t valuesVersion_ = 0;
+    template <typename T> void Put(T& slot, T value) {
+        if (slot != value) {
+            slot = value;
+            ++valuesVersion_;
+        }
+    }
 };
 
 } // namespace engine

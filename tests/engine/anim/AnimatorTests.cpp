@@ -103,6 +103,26 @@ TEST_F(AnimatorTest, IntParameterDrivesCrossFadedTransitions) {
     EXPECT_TRUE(Current().IsName("Idle"));
 }
 
+// Transitions are not looked at again while nothing they read has changed; a state entered by Play or a
+// parameter set after quiet frames must still be seen on the next update.
+TEST_F(AnimatorTest, AfterQuietFramesAPlayOrAChangedParameterStillStartsTransitions) {
+    Frames(3);
+    EXPECT_TRUE(Current().IsName("Idle"));
+    anim->Play("Run"); // Run goes back to Idle while State < 1, and State has not changed
+    Frames(1);
+    EXPECT_TRUE(anim->IsInTransition(0));
+    EXPECT_TRUE(anim->GetNextAnimatorStateInfo(0).IsName("Idle"));
+    Frames(3);
+    EXPECT_TRUE(Current().IsName("Idle"));
+    anim->SetInteger("State", 0); // the same value: still nothing to do
+    Frames(2);
+    EXPECT_TRUE(Current().IsName("Idle"));
+    EXPECT_FALSE(anim->IsInTransition(0));
+    anim->SetInteger("State", 3);
+    Frames(1);
+    EXPECT_TRUE(Current().IsName("Attack"));
+}
+
 TEST_F(AnimatorTest, ExitTimeEndsTheAttackAndBoolConditionsStartTheNext) {
     anim->SetBool("AtkIdle", true);
     anim->SetInteger("State", 3);
