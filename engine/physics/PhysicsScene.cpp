@@ -79,7 +79,7 @@ void PhysicsScene::Register(Collider* c) {
     e.seq = nextSeq_++;
     entries_.push_back(std::move(e));
     hot_.push_back(Hot{});
-    gridDirty_ = true;
+    // Filed into the grid by the next Sync, which works its bounds out.
 }
 
 void PhysicsScene::Unregister(Collider* c, bool deliverExits) {
@@ -87,7 +87,16 @@ void PhysicsScene::Unregister(Collider* c, bool deliverExits) {
         return;
     size_t idx = static_cast<size_t>(c->sceneIndex_);
     uint64_t seq = entries_[idx].seq;
-    if (idx + 1 != entries_.size()) {
+    // The last entry takes the removed one's place, in the grid too.
+    const size_t last = entries_.size() - 1;
+    if (!gridDirty_) {
+        Unfile(idx);
+        if (idx != last) {
+            Unfile(last);
+            File(last, static_cast<int>(idx));
+        }
+    }
+    if (idx != last) {
         entries_[idx] = std::move(entries_.back());
         hot_[idx] = hot_.back();
         entries_[idx].collider->sceneIndex_ = static_cast<int>(idx);
@@ -96,7 +105,6 @@ void PhysicsScene::Unregister(Collider* c, bool deliverExits) {
     hot_.pop_back();
     c->scene_ = nullptr;
     c->sceneIndex_ = -1;
-    gridDirty_ = true;
 
     // Overlaps with this collider end now, while both objects still exist.
     std::vector<PairKey> ended;
@@ -141,7 +149,7 @@ void PhysicsScene::Sync() {
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].changed || !Matches(i)) {
             Refresh(i);
-            if (!gridDirty_ && !StaysInItsCells(i))
+            if (!gridDirty_ && !Refile(i))
                 gridDirty_ = true;
         }
     if (gridDirty_)
@@ -158,21 +166,57 @@ bool PhysicsScene::CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1
     return fx0 >= 0 && fz0 >= 0 && fx1 < static_cast<float>(gridW_) && fz1 < static_cast<float>(gridH_);
 }
 
-bool PhysicsScene::StaysInItsCells(size_t i) const {
-    const Entry& e = entries_[i];
-    if (gridW_ <= 0 || e.x0 > e.x1)
+bool PhysicsScene::Refile(size_t i) {
+    Entry& e = entries_[i];
+    if (gridW_ <= 0)
         return false;
+    const bool wasFiled = e.x0 <= e.x1;
     int x0, z0, x1, z1;
-    return CellRange(e.aabb, x0, z0, x1, z1) && x0 == e.x0 && z0 == e.z0 && x1 == e.x1 && z1 == e.z1;
+    if (!CellRange(e.aabb, x0, z0, x1, z1) || (x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerCollider)
+        return false;
+    if (wasFiled && x0 == e.x0 && z0 == e.z0 && x1 == e.x1 && z1 == e.z1)
+        return true;
+    if (e.oversize)
+        return false; // rare (a ground or a wall that moved): built again
+    Unfile(i);
+    e.x0 = x0;
+    e.z0 = z0;
+    e.x1 = x1;
+    e.z1 = z1;
+    File(i, static_cast<int>(i));
+    return true;
+}
+
+void PhysicsScene::Unfile(size_t i) {
+    const Entry& e = entries_[i];
+    const int id = static_cast<int>(i);
+    if (e.oversize) {
+        std::erase(oversize_, id);
+        return;
+    }
+    for (int z = e.z0; z <= e.z1; ++z)
+        for (int x = e.x0; x <= e.x1; ++x)
+            std::erase(cells_[static_cast<size_t>(z * gridW_ + x)], id);
+}
+
+void PhysicsScene::File(size_t i, int as) {
+    const Entry& e = entries_[i];
+    if (e.oversize) {
+        oversize_.push_back(as);
+        return;
+    }
+    for (int z = e.z0; z <= e.z1; ++z)
+        for (int x = e.x0; x <= e.x1; ++x)
+            cells_[static_cast<size_t>(z * gridW_ + x)].push_back(as);
 }
 
 void PhysicsScene::RebuildGrid() {
     gridDirty_ = false;
     oversize_.clear();
-    cellItems_.clear();
+    for (auto& cell : cells_)
+        cell.clear();
     if (entries_.empty()) {
         gridW_ = gridH_ = 0;
-        cellStart_.assign(1, 0);
         return;
     }
     float minX = entries_[0].aabb.min().x, maxX = entries_[0].aabb.max().x;
@@ -190,39 +234,23 @@ void PhysicsScene::RebuildGrid() {
     gridMinZ_ = minZ;
     gridW_ = static_cast<int>((maxX - minX) / gridCell_) + 1;
     gridH_ = static_cast<int>((maxZ - minZ) / gridCell_) + 1;
-
-    // Counting sort of colliders into cells.
-    cellStart_.assign(static_cast<size_t>(gridW_) * gridH_ + 1, 0);
+    // The lists keep their memory from one build to the next.
+    cells_.resize(static_cast<size_t>(gridW_) * static_cast<size_t>(gridH_));
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         int x0, z0, x1, z1;
         CellRange(e.aabb, x0, z0, x1, z1);
-        if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerCollider) {
-            oversize_.push_back(static_cast<int>(i));
+        e.oversize = (x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerCollider;
+        if (e.oversize) {
             e.x0 = 0;
             e.x1 = -1;
-            continue;
+        } else {
+            e.x0 = x0;
+            e.z0 = z0;
+            e.x1 = x1;
+            e.z1 = z1;
         }
-        e.x0 = x0;
-        e.z0 = z0;
-        e.x1 = x1;
-        e.z1 = z1;
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x)
-                ++cellStart_[static_cast<size_t>(z * gridW_ + x) + 1];
-    }
-    for (size_t c = 1; c < cellStart_.size(); ++c)
-        cellStart_[c] += cellStart_[c - 1];
-    cellItems_.resize(static_cast<size_t>(cellStart_.back()));
-    std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        if (e.x0 > e.x1)
-            continue; // oversize
-        for (int z = e.z0; z <= e.z1; ++z)
-            for (int x = e.x0; x <= e.x1; ++x)
-                cellItems_[static_cast<size_t>(fill[static_cast<size_t>(z * gridW_ + x)]++)] =
-                    static_cast<int>(i);
+        File(i, static_cast<int>(i));
     }
 }
 
@@ -249,9 +277,8 @@ template <typename F> void PhysicsScene::QueryGrid(const Bounds& b, F&& visit) {
             int z0 = std::max(0, static_cast<int>(fz0)), z1 = std::min(gridH_ - 1, static_cast<int>(fz1));
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) {
-                    size_t c = static_cast<size_t>(z * gridW_ + x);
-                    for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k)
-                        take(cellItems_[static_cast<size_t>(k)]);
+                    for (int i : cells_[static_cast<size_t>(z * gridW_ + x)])
+                        take(i);
                 }
         }
     }

@@ -61,8 +61,10 @@ private:
         Bounds aabb;
         bool changed = true;
         uint32_t stamp = 0;
-        // The cells the grid holds this collider in (x0 > x1 when it is not in the grid).
+        // The cells the grid holds this collider in (x0 > x1 when it is not in them: too large for cells,
+        // then in oversize_, or not filed yet).
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        bool oversize = false;
     };
     struct PairKey {
         uint64_t a, b; // a < b
@@ -84,8 +86,12 @@ private:
     void RebuildGrid();
     // The grid's cells for b; false when b reaches outside the area the grid covers.
     bool CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const;
-    // True when the grid still holds entry i right after its bounds changed: it lies in the same cells.
-    bool StaysInItsCells(size_t i) const;
+    // Files entry i again after its bounds changed, in the cells it now covers; false when the grid must
+    // be built again instead (it left the grid's area, or it was or has become too large for cells).
+    bool Refile(size_t i);
+    // Takes entry i out of its cells, or files it there under index `as`.
+    void Unfile(size_t i);
+    void File(size_t i, int as);
     template <typename F> void QueryGrid(const Bounds& b, F&& visit);
     bool Accepts(const Entry& e, int layerMask, bool hitTriggers) const;
     void DeliverPair(const PairKey& key, Contact kind);
@@ -101,9 +107,8 @@ private:
     float gridCell_ = 2.0f; // cell size in use (grown for very large worlds)
     float gridMinX_ = 0, gridMinZ_ = 0;
     int gridW_ = 0, gridH_ = 0;
-    std::vector<int> cellStart_; // gridW_ * gridH_ + 1 offsets into cellItems_
-    std::vector<int> cellItems_;
-    std::vector<int> oversize_; // colliders spanning too many cells, tested by every query
+    std::vector<std::vector<int>> cells_; // gridW_ * gridH_ lists of entry indices
+    std::vector<int> oversize_;           // colliders spanning too many cells, tested by every query
     uint32_t stamp_ = 0;
 
     std::map<PairKey, Pair> pairs_;

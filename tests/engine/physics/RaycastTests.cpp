@@ -248,13 +248,26 @@ TEST_F(RaycastTest, OverlapSphereMatchesBruteForceAcrossTheGrid) {
         }
     };
     compare(0);
-    // The grid is kept while colliders move within their cells: nudge every one (a walker's step), send
-    // some across cells and some outside the area the grid covered, and ask again.
-    for (int round = 1; round <= 6; ++round) {
-        for (size_t i = 0; i + 1 < all.size(); ++i) {
-            Transform* t = all[i]->transform();
+    // The grid is kept while colliders move: nudge every one (a walker's step, sometimes across cells),
+    // remove some and add others (a removal renumbers the last collider), and ask again; every other
+    // round sends some outside the area the grid covered, which builds it again.
+    for (int round = 1; round <= 8; ++round) {
+        const bool far = round % 2 == 0;
+        if (!far)
+            for (int k = 0; k < 5; ++k) {
+                const size_t victim = static_cast<size_t>(rnd(0, static_cast<float>(all.size() - 1)));
+                world.DestroyImmediate(all[victim]->gameObject());
+                all.erase(all.begin() + static_cast<std::ptrdiff_t>(victim));
+                auto* s = Make<SphereCollider>("late", {rnd(-30, 30), 0, rnd(-30, 30)});
+                s->SetRadius(rnd(0.1f, 1.5f));
+                all.push_back(s);
+            }
+        for (Collider* c : all) {
+            if (c == ground)
+                continue;
+            Transform* t = c->transform();
             Vector3 p = t->position();
-            if (i % 11 == static_cast<size_t>(round))
+            if (far && rnd(0, 1) < 0.1f)
                 p = {rnd(-65, 65), p.y, rnd(-65, 65)};
             else
                 p += Vector3(rnd(-0.2f, 0.2f), 0, rnd(-0.2f, 0.2f));
