@@ -589,30 +589,26 @@ bool Animator::EvaluateTransitions(int layer) {
         L.quiet.next == nextState)
         return false;
     bool timed = false;
+    // Starts t when it may go now.
+    auto take = [&](const AnimatorTransition& t) {
+        timed = timed || t.hasExitTime;
+        if ((t.hasExitTime && !ExitTimeReached(layer, t)) || !ConditionsMet(t))
+            return false;
+        ConsumeTriggers(t);
+        StartTransition(layer, t.destination, t.duration, t.offset);
+        return true;
+    };
     for (const auto& t : def.anyStateTransitions) {
         const int playing = L.inTransition ? L.next.state : L.current.state;
         if (!t.canTransitionToSelf && t.destination == playing)
             continue;
-        timed = timed || t.hasExitTime;
-        if (t.hasExitTime && !ExitTimeReached(layer, t))
-            continue;
-        if (!ConditionsMet(t))
-            continue;
-        ConsumeTriggers(t);
-        StartTransition(layer, t.destination, t.duration, t.offset);
-        return true;
+        if (take(t))
+            return true;
     }
     if (!L.inTransition)
-        for (const auto& t : def.states[L.current.state].transitions) {
-            timed = timed || t.hasExitTime;
-            if (t.hasExitTime && !ExitTimeReached(layer, t))
-                continue;
-            if (!ConditionsMet(t))
-                continue;
-            ConsumeTriggers(t);
-            StartTransition(layer, t.destination, t.duration, t.offset);
-            return true;
-        }
+        for (const auto& t : def.states[L.current.state].transitions)
+            if (take(t))
+                return true;
     L.quiet = {!timed, valuesVersion_, L.current.state, nextState};
     return false;
 }
