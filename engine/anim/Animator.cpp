@@ -310,21 +310,21 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) {
     return Info(layer, layers_[layer].current);
 }
 
-bool Animator::CurrentStateIs(int layer, std::string_view nameOrPath) {
+const AnimatorStateDef* Animator::CurrentStateDef(int layer) {
     if (!EnsureLoaded() || layer < 0 || layer >= static_cast<int>(layers_.size()))
-        return false;
+        return nullptr;
     const int state = layers_[layer].current.state;
-    if (state < 0)
-        return false;
-    const AnimatorStateDef& st = controller_->layers[layer].states[state];
-    return nameOrPath == st.name || nameOrPath == st.fullPath;
+    return state >= 0 ? &controller_->layers[layer].states[state] : nullptr;
+}
+
+bool Animator::CurrentStateIs(int layer, std::string_view nameOrPath) {
+    const AnimatorStateDef* st = CurrentStateDef(layer);
+    return st && (nameOrPath == st->name || nameOrPath == st->fullPath);
 }
 
 bool Animator::CurrentStateHasTag(int layer, std::string_view tag) {
-    if (!EnsureLoaded() || layer < 0 || layer >= static_cast<int>(layers_.size()))
-        return false;
-    const int state = layers_[layer].current.state;
-    return state >= 0 && tag == controller_->layers[layer].states[state].tag;
+    const AnimatorStateDef* st = CurrentStateDef(layer);
+    return st && tag == st->tag;
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) {

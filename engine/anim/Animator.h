@@ -131,6 +131,8 @@ private:
     int FindStateAnyLayer(const std::string& nameOrPath, int hash, int layer, int& state);
     void PlayResolved(int layer, int state, float normalizedTime, const std::string& label);
     AnimatorStateInfo Info(int layer, const Playing& p) const;
+    // The state the layer plays now; none without a controller or such a layer.
+    const AnimatorStateDef* CurrentStateDef(int layer);
     double StateSpeed(int layer, int state) const;
     bool Advance(int layer, Playing& p, double seconds, uint32_t generation);
     bool ExitTimeReached(int layer, const AnimatorTransition& t) const;
