@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "desktop/BattleRunner.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
 #include "engine/physics/WorldServices.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -45,6 +47,17 @@ double CpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+// Time this thread spent ready to run but waiting for a CPU (another program on the same core), in
+// milliseconds; 0 where the kernel does not keep it. With the CPU time and the clock it splits a run's
+// time into working, waiting for the core and being blocked (the waits for the disk).
+double RunQueueMs() {
+    std::ifstream stat("/proc/thread-self/schedstat");
+    double onCpuNs = 0, waitingNs = 0;
+    if (!(stat >> onCpuNs >> waitingNs))
+        return 0;
+    return waitingNs * 1e-6;
 }
 
 // Every unit kind owned at a high level, the wall at its top level, heroes and towers on every position,
@@ -205,16 +218,19 @@ std::string FreshDataDir(const char* name) {
     std::filesystem::create_directories(dir);
     engine::PlayerPrefs::Close();
     engine::Application::SetPersistentDataPath(dir);
+    // As the game does: files are flushed on the disk thread, and the run's end waits for them.
+    engine::AtomicFile::StartBackgroundFlush(dir);
     return dir;
 }
 
 // One level-150 battle from a fresh data directory with the strong record; false (and the reason) when it
 // could not be played.
 bool PlayLevel150(FrameMeter& meter, benchmark::State& state, std::string& dir, double* gameSeconds,
-                  double* wallSeconds, double* cpuSeconds, double* bootCpuMs, bool* win) {
+                  double* wallSeconds, double* cpuSeconds, double* bootCpuMs, double* blockedMs, bool* win) {
     state.PauseTiming();
     dir = FreshDataDir("cd-bench-battle-");
     WriteStrongRecord();
+    engine::AtomicFile::WaitForBackgroundFlush();
     state.ResumeTiming();
     desktop::BattleRunOptions options;
     options.level = 150;
@@ -234,10 +250,12 @@ bool PlayLevel150(FrameMeter& meter, benchmark::State& state, std::string& dir, 
         }
     };
     const auto start = Clock::now();
+    const double queuedStart = RunQueueMs();
     std::string error;
     auto summary = desktop::PlayBattle(options, &error);
     *wallSeconds = std::chrono::duration<double>(Clock::now() - start).count() - countingMs / 1e3;
     *cpuSeconds = (CpuMs() - cpuStart - countingMs) / 1e3;
+    *blockedMs = std::max(0.0, (*wallSeconds - *cpuSeconds) * 1e3 - (RunQueueMs() - queuedStart));
     if (!summary) {
         state.SkipWithError(error.c_str());
         return false;
@@ -252,12 +270,13 @@ void BM_Level150Battle(benchmark::State& state) {
     engine::Log::SetEnabled(false);
     std::string dir;
     for (auto _ : state) {
-        double game = 0, wall = 0, cpu = 0, boot = 0, splitGame = 0, splitWall = 0, splitCpu = 0,
-               splitBoot = 0;
+        double game = 0, wall = 0, cpu = 0, boot = 0, blocked = 0, splitGame = 0, splitWall = 0, splitCpu = 0,
+               splitBoot = 0, splitBlocked = 0;
         bool win = false, splitWin = false;
         FrameMeter plain(false), split(true);
-        if (!PlayLevel150(plain, state, dir, &game, &wall, &cpu, &boot, &win) ||
-            !PlayLevel150(split, state, dir, &splitGame, &splitWall, &splitCpu, &splitBoot, &splitWin))
+        if (!PlayLevel150(plain, state, dir, &game, &wall, &cpu, &boot, &blocked, &win) ||
+            !PlayLevel150(split, state, dir, &splitGame, &splitWall, &splitCpu, &splitBoot, &splitBlocked,
+                          &splitWin))
             break;
         state.counters["gameSecondsPerCpuSecond"] = game / cpu;
         state.counters["gameSecondsPerWallSecond"] = game / wall;
@@ -265,6 +284,7 @@ void BM_Level150Battle(benchmark::State& state) {
         state.counters["win"] = win ? 1 : 0;
         state.counters["gameSeconds"] = game;
         state.counters["cpuSeconds"] = cpu;
+        state.counters["blockedMs"] = blocked;
         plain.ReportFrames(state);
         split.ReportSplit(state);
     }

@@ -17,6 +17,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/DiskThread.h"
 #include "engine/io/SaveQueue.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/template/Template.h"
@@ -97,6 +99,7 @@ public:
             error = "cannot make a practice copy of the player's data: " + ec.message();
             return false;
         }
+        engine::DiskThread::Wait(); // the copy takes the files with every write in place
         for (const fs::directory_entry& e : fs::directory_iterator(original_, ec))
             if (e.is_regular_file(ec))
                 fs::copy_file(e.path(), dir / e.path().filename(), ec);
@@ -378,6 +381,8 @@ std::optional<BattleSummary> PlayBattle(const BattleRunOptions& options, std::st
     }
     s.saved = engine::SaveQueue::Flush();
     engine::PlayerPrefs::Close();
+    // The run's end: its files are on the device and in place before the result is told.
+    s.saved = engine::AtomicFile::WaitForBackgroundFlush() && s.saved;
     return s;
 }
 

@@ -215,6 +215,9 @@ int Run(const Options& options) {
         std::cerr << "castle-defence: " << why << "\n";
         return 1;
     }
+    // Writes a killed run had made but not yet flushed are put in place before anything reads them.
+    for (const std::string& recovered : engine::AtomicFile::RecoverPending(dataDir))
+        engine::Log::Info("recovered " + recovered + ", written by a run that was stopped");
     // A file that is there but cannot be read is not damage: stop before anything could write over it.
     if (std::string why = engine::DataDirectory::Check(dataDir, DataFiles()); !why.empty()) {
         std::cerr << "castle-defence: " << why
@@ -224,6 +227,11 @@ int Run(const Options& options) {
     for (const std::string& stale : engine::AtomicFile::RemoveStaleTemporaries(dataDir))
         engine::Log::Info("removed " + stale + ", left by a write that was cut short");
     engine::Application::SetPersistentDataPath(dataDir);
+    // The game thread never waits for the device; every return below waits for the flushes instead.
+    engine::AtomicFile::StartBackgroundFlush(dataDir);
+    struct FlushAtReturn {
+        ~FlushAtReturn() { engine::AtomicFile::FinishBackgroundFlush(); }
+    } flushAtReturn;
     if (options.dev)
         engine::Settings::OverrideTestMode(true);
     // Broken content stops the run at once; the runners then say which file and why.

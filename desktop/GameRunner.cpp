@@ -16,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/SaveQueue.h"
 #include "engine/prefs/EncryptedStore.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -240,12 +241,14 @@ int RunGame(const Options& options) {
         code = RunWindow(world, options);
     }
     // Quitting is a save point; a save that still fails is an error of the run.
-    if (!engine::SaveQueue::Flush()) {
+    bool saved = engine::SaveQueue::Flush();
+    engine::PlayerPrefs::Close();
+    engine::EncryptedStore::Close();
+    saved = engine::AtomicFile::WaitForBackgroundFlush() && saved;
+    if (!saved) {
         std::cerr << "castle-defence: not everything could be saved (see above)\n";
         code = code ? code : 1;
     }
-    engine::PlayerPrefs::Close();
-    engine::EncryptedStore::Close();
     return code;
 }
 

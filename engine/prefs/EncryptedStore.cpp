@@ -236,7 +236,7 @@ void EncryptedStore::DeleteAll() {
     s.dirty = false;
     if (s.damagedKept)
         return; // the damaged file is the player's only copy of these values
-    if (::unlink(s.Path().c_str()) != 0 && errno != ENOENT)
+    if (!AtomicFile::Remove(s.Path()))
         s.Error("encrypted store: could not delete " + s.Path());
 }
 

@@ -1,5 +1,6 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/DiskThread.h"
 #include "engine/io/Quarantine.h"
 #include "engine/io/SaveQueue.h"
 #include "engine/log/Log.h"
@@ -69,6 +71,41 @@ private:
     int rc_ = SQLITE_OK;
 };
 
+// The log is copied into the database once it holds this many pages (SQLite's own default).
+constexpr int kCheckpointPages = 1000;
+
+// Copies the write-ahead log into the database on a connection of its own, then restarts the log with a
+// one-value write, so that the flushes of both land on the disk thread: left to the game's connection, the
+// copy would run inside a commit and the restart's flush in the next one, each a wait for the device
+// inside a frame. A commit of the game meanwhile is not held up by the copy; it can wait only for the short
+// restart.
+void CheckpointOnThisThread(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A new connection finds the log only once it has read the file.
+    sqlite3_exec(db, "PRAGMA journal_mode", nullptr, nullptr, nullptr);
+    int logPages = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+    if (rc == SQLITE_OK && logPages > 0 && copied == logPages &&
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        int version = 0;
+        {
+            Statement read(db, "PRAGMA user_version");
+            if (read.Step())
+                version = sqlite3_column_int(read.get(), 0);
+        }
+        const std::string bump = "PRAGMA user_version = " + std::to_string((version + 1) & 0x3fffffff);
+        if (sqlite3_exec(db, bump.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
 struct Store {
     bool opened = false;
     std::string dir;
@@ -102,6 +139,25 @@ struct Store {
         db = nullptr;
     }
 
+    std::atomic<bool> checkpointPosted{false};
+
+    // After every commit: a long log is copied into the database, on the disk thread when it runs.
+    static int OnCommit(void* self, sqlite3* db, const char*, int logPages) {
+        if (logPages < kCheckpointPages)
+            return SQLITE_OK;
+        auto* store = static_cast<Store*>(self);
+        if (!DiskThread::Running()) {
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            return SQLITE_OK;
+        }
+        if (!store->checkpointPosted.exchange(true))
+            DiskThread::Post([path = store->Path(), store] {
+                CheckpointOnThisThread(path);
+                store->checkpointPosted = false;
+            });
+        return SQLITE_OK;
+    }
+
     void Close() {
         Save();
         CloseDb();
@@ -114,6 +170,7 @@ struct Store {
 
     void MoveAside() {
         CloseDb();
+        DiskThread::Wait(); // a checkpoint of the file must not run while it is moved
         const std::string path = Path();
         if (Quarantine::MoveAside(path, "the preference database").empty() && AtomicFile::Exists(path)) {
             damagedKept = true;
@@ -131,6 +188,11 @@ struct Store {
             return rc;
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 1000);
+        // Closing leaves the log as it is: copying it into the database at every quit cost two flushes
+        // the player waited for. The next start reads it as SQLite always does; checkpoints come from
+        // OnCommit.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_wal_hook(db, &Store::OnCommit, this);
         // Write-ahead mode commits with one append and no fsync at NORMAL: a killed game loses nothing
         // committed, and a power cut may lose the last commits but never damages the file.
         if (int wal = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,

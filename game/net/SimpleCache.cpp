@@ -282,7 +282,7 @@ void SimpleCache::SaveCache(const std::string& key, const std::string& data, int
         engine::AtomicFile::Write(GetCacheFile(key), data + "\n");
     } else {
         // An older answer must not be served as if it were this one.
-        fs::remove(GetCacheFile(key), ec);
+        engine::AtomicFile::Remove(GetCacheFile(key));
     }
     WriteIndex();
 }
@@ -316,10 +316,8 @@ void SimpleCache::Remove(std::string key) {
     cacheFileDic_.erase(std::remove_if(cacheFileDic_.begin(), cacheFileDic_.end(),
                                        [&](const auto& e) { return e.first == key; }),
                         cacheFileDic_.end());
-    if (ValidKey(key)) {
-        std::error_code ec;
-        fs::remove(GetCacheFile(key), ec);
-    }
+    if (ValidKey(key))
+        engine::AtomicFile::Remove(GetCacheFile(key));
 }
 
 bool SimpleCache::ClearCache(const std::string& key) {

@@ -101,6 +101,7 @@ TEST(KillAtRandom, EveryFileStaysWholeAndNothingEarnedGoesBack) {
     for (const auto& entry : fs::directory_iterator(dataDir)) {
         EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
         EXPECT_EQ(entry.path().string().find(".tmp."), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().string().find(".pending."), std::string::npos) << entry.path();
     }
     EXPECT_GT(kills, 0);
     fs::remove_all(dataDir);

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <future>
+#include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/io/AtomicFile.h"
+#include "engine/io/DiskThread.h"
 #include "engine/io/Quarantine.h"
 #include "engine/io/TempDataDir.h"
 
@@ -128,6 +134,152 @@ TEST_F(AtomicFileTest, MoveAsideKeepsEveryDamagedCopy) {
 TEST_F(AtomicFileTest, MoveAsideOfMissingFileDoesNothing) {
     EXPECT_EQ(Quarantine::MoveAside(Path("absent"), "test file"), "");
     EXPECT_TRUE(FilesWith(".corrupt").empty());
+}
+
+} // namespace
+
+namespace {
+
+// Writes under the directory flushed on the disk thread. The thread can be held, to stand for a device
+// that has not answered yet.
+class BackgroundFlushTest : public testutil::TempDataDir {
+protected:
+    void SetUp() override {
+        TempDataDir::SetUp();
+        AtomicFile::StartBackgroundFlush(dir);
+    }
+    void TearDown() override {
+        Release();
+        AtomicFile::FinishBackgroundFlush();
+        TempDataDir::TearDown();
+    }
+    void Hold() {
+        auto released = std::make_shared<std::promise<void>>();
+        release_ = released;
+        engine::DiskThread::Post([future = released->get_future().share()] { future.wait(); });
+    }
+    void Release() {
+        if (release_)
+            release_->set_value();
+        release_.reset();
+    }
+    std::shared_ptr<std::promise<void>> release_;
+};
+
+TEST_F(BackgroundFlushTest, ReadsSeeTheNewestWriteAtOnceAndTheFileHoldsItOnceFlushed) {
+    const std::string save = Path("PlayerData.json"), store = Path("kvstorage.dat");
+    WriteFile(save, "old");
+    Hold();
+    ASSERT_TRUE(AtomicFile::Write(save, "first", 0600));
+    ASSERT_TRUE(AtomicFile::Write(store, "store"));
+    ASSERT_TRUE(AtomicFile::Write(save, "second", 0600));
+    EXPECT_EQ(ReadFile(save), "old") << "nothing is put in place before the disk thread flushed it";
+    EXPECT_EQ(AtomicFile::Read(save).text, "second");
+    EXPECT_TRUE(AtomicFile::Exists(store));
+    EXPECT_EQ(AtomicFile::CheckReadable(store), "");
+
+    Release();
+    EXPECT_TRUE(AtomicFile::WaitForBackgroundFlush());
+    EXPECT_EQ(ReadFile(save), "second");
+    EXPECT_EQ(Mode(save), 0600u);
+    EXPECT_EQ(ReadFile(store), "store");
+    EXPECT_TRUE(FilesWith(".pending.").empty());
+    EXPECT_TRUE(FilesWith(".tmp.").empty());
+}
+
+TEST_F(BackgroundFlushTest, RemovingAFileDropsItsWritesNotYetInPlace) {
+    const std::string cached = Path("answer");
+    ASSERT_TRUE(AtomicFile::Write(cached, "v1"));
+    ASSERT_TRUE(AtomicFile::WaitForBackgroundFlush());
+    Hold();
+    ASSERT_TRUE(AtomicFile::Write(cached, "v2"));
+    EXPECT_TRUE(AtomicFile::Remove(cached));
+    EXPECT_FALSE(AtomicFile::Exists(cached));
+    Release();
+    EXPECT_TRUE(AtomicFile::WaitForBackgroundFlush());
+    EXPECT_FALSE(AtomicFile::Exists(cached));
+    EXPECT_TRUE(FilesWith(".pending.").empty());
+}
+
+TEST_F(BackgroundFlushTest, AFailedFlushIsToldAndKeepsTheOldFile) {
+    const std::string save = Path("PlayerData.json");
+    WriteFile(save, "old");
+    Hold();
+    ASSERT_TRUE(AtomicFile::Write(save, "new"));
+    // The pending file vanishing stands for a device that failed it.
+    for (const std::string& pending : FilesWith(".pending."))
+        std::filesystem::remove(pending);
+    Release();
+    EXPECT_FALSE(AtomicFile::WaitForBackgroundFlush());
+    EXPECT_EQ(ReadFile(save), "old");
+    EXPECT_EQ(AtomicFile::Read(save).text, "old");
+    EXPECT_TRUE(AtomicFile::WaitForBackgroundFlush()) << "a failure is told once";
+}
+
+// A game killed right after its writes returned, before the device flushed them: the next start puts the
+// newest of each in place.
+TEST_F(BackgroundFlushTest, AGameKilledBeforeTheFlushLosesNoWriteAtTheNextStart) {
+    const std::string save = Path("PlayerData.json"), store = Path("kvstorage.dat");
+    WriteFile(save, "old");
+    AtomicFile::FinishBackgroundFlush();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFile::StartBackgroundFlush(dir);
+        engine::DiskThread::Post([] { ::pause(); }); // the device never answers
+        bool ok = AtomicFile::Write(save, "earned 1") && AtomicFile::Write(store, "gear") &&
+                  AtomicFile::Write(save, "earned 2");
+        if (!ok)
+            ::_exit(1);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not write";
+    EXPECT_EQ(ReadFile(save), "old");
+
+    auto recovered = AtomicFile::RecoverPending(dir);
+    EXPECT_EQ(recovered.size(), 2u);
+    EXPECT_EQ(ReadFile(save), "earned 2");
+    EXPECT_EQ(ReadFile(store), "gear");
+    EXPECT_TRUE(FilesWith(".pending.").empty());
+    AtomicFile::StartBackgroundFlush(dir);
+}
+
+// What a power cut can leave: pending files the device did not finish. The newest whole one is put in
+// place; one whose content does not match its checksum never is.
+TEST_F(AtomicFileTest, RecoveryPutsInPlaceOnlyWholePendingWrites) {
+    // Names as the writer makes them: order, then the checksum of the content.
+    auto pendingOf = [&](const std::string& file, uint64_t order, const std::string& content) {
+        uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : content)
+            h = (h ^ c) * 1099511628211ull;
+        char name[64];
+        std::snprintf(name, sizeof name, ".pending.%016llx.%016llx", static_cast<unsigned long long>(order),
+                      static_cast<unsigned long long>(h));
+        return Path(file) + name;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint64_t, std::string>> written; // order, content as written
+        std::vector<std::string> onDisk;                       // what the device kept of each
+        std::string expect;
+    };
+    const std::vector<Case> cases = {
+        {"the newest is whole", {{1, "v1"}, {2, "v2"}}, {"v1", "v2"}, "v2"},
+        {"the newest was cut short", {{1, "v1"}, {2, "version 2"}}, {"v1", "vers"}, "v1"},
+        {"the only one is empty", {{7, "v7"}}, {""}, "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(Path("save"), "old");
+        for (size_t i = 0; i < c.written.size(); ++i)
+            WriteFile(pendingOf("save", c.written[i].first, c.written[i].second), c.onDisk[i]);
+        WriteFile(Path("notes.pending.mine"), "the player's");
+        AtomicFile::RecoverPending(dir);
+        EXPECT_EQ(ReadFile(Path("save")), c.expect);
+        EXPECT_EQ(FilesWith(".pending.").size(), 1u) << "only the file that is not the writer's is left";
+    }
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+
+#include "engine/io/DiskThread.h"
 #include "engine/io/TempDataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -128,6 +131,59 @@ TEST_F(PlayerPrefsTest, ChangingTheDataDirectorySavesToTheOldOne) {
     EXPECT_FALSE(PlayerPrefs::HasKey("level"));
     engine::Application::SetPersistentDataPath(dir);
     EXPECT_EQ(PlayerPrefs::GetInt("level", 0), 4);
+}
+
+} // namespace
+
+namespace {
+
+int UserVersion(const std::string& path) {
+    sqlite3* db = nullptr;
+    int version = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return version;
+}
+
+// A long write-ahead log is copied into the database after a commit - on the disk thread when the game runs
+// one, which then also restarts the log so the game's next commit does not wait for that flush - and
+// quitting leaves the log for the next start instead of copying it then.
+TEST_F(PlayerPrefsTest, ALongLogIsCopiedIntoTheDatabaseAndQuittingLeavesItForTheNextStart) {
+    for (bool diskThread : {false, true}) {
+        SCOPED_TRACE(diskThread ? "with the disk thread" : "without it");
+        if (diskThread)
+            engine::DiskThread::Start();
+        const std::string file = PlayerPrefs::FilePath();
+        const std::string big(64 * 1024, diskThread ? 't' : 'n');
+        for (int i = 0; i < 80; ++i) {
+            PlayerPrefs::SetString("record" + std::to_string(i % 3), big + std::to_string(i));
+            ASSERT_TRUE(PlayerPrefs::Save());
+        }
+        // The commits went on while the disk thread copied; once they pause, the next commit's copy is whole.
+        engine::DiskThread::Wait();
+        PlayerPrefs::SetInt("Coins", 41);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        engine::DiskThread::Wait();
+        EXPECT_GE(std::filesystem::file_size(file), 3 * big.size()) << "the log was not copied";
+        EXPECT_EQ(UserVersion(file) > 0, diskThread) << "the log's restart is the disk thread's";
+
+        PlayerPrefs::SetInt("Coins", 42);
+        CloseStores();
+        EXPECT_GT(std::filesystem::file_size(file + "-wal"), 0u) << "quitting copied the log";
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins", 0), 42);
+        const std::string last = PlayerPrefs::GetString("record2", "");
+        EXPECT_TRUE(last == big + "77") << "record2 holds " << last.size() << " characters ending in "
+                                        << last.substr(last.size() < 2 ? 0 : last.size() - 2);
+        engine::DiskThread::Stop();
+        PlayerPrefs::DeleteAll();
+        ASSERT_TRUE(PlayerPrefs::Save());
+    }
 }
 
 } // namespace
