@@ -255,10 +255,16 @@ Background& B() {
     return background;
 }
 
+// One spelling per file ("dir//name" and "dir/name" are the same file), so a read finds what was written.
+std::string Normal(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
 } // namespace
 
-bool AtomicFile::Write(const std::string& path, std::string_view content, unsigned mode) {
+bool AtomicFile::Write(const std::string& written, std::string_view content, unsigned mode) {
     Background& b = B();
+    const std::string path = Normal(written);
     bool deferred = false;
     {
         std::lock_guard lock(b.mutex);
@@ -292,8 +298,9 @@ bool AtomicFile::Write(const std::string& path, std::string_view content, unsign
     return true;
 }
 
-bool AtomicFile::Remove(const std::string& path) {
+bool AtomicFile::Remove(const std::string& removed) {
     Background& b = B();
+    const std::string path = Normal(removed);
     std::lock_guard lock(b.mutex);
     for (auto it = b.jobs.begin(); it != b.jobs.end();) {
         if (it->second.path == path) {
@@ -311,7 +318,7 @@ void AtomicFile::StartBackgroundFlush(const std::string& dir) {
     Background& b = B();
     {
         std::lock_guard lock(b.mutex);
-        b.root = dir;
+        b.root = Normal(dir);
         while (b.root.size() > 1 && b.root.back() == '/')
             b.root.pop_back();
         // Orders keep rising from one run to the next, so a later start can tell the newest pending write.
@@ -414,7 +421,9 @@ namespace {
 std::optional<std::string> NotYetInstalled(const std::string& path) {
     Background& b = B();
     std::lock_guard lock(b.mutex);
-    auto it = b.newest.find(path);
+    if (b.newest.empty())
+        return std::nullopt;
+    auto it = b.newest.find(Normal(path));
     if (it == b.newest.end())
         return std::nullopt;
     return it->second.content;

@@ -177,6 +177,7 @@ TEST_F(BackgroundFlushTest, ReadsSeeTheNewestWriteAtOnceAndTheFileHoldsItOnceFlu
     EXPECT_EQ(AtomicFile::Read(save).text, "second");
     EXPECT_TRUE(AtomicFile::Exists(store));
     EXPECT_EQ(AtomicFile::CheckReadable(store), "");
+    EXPECT_EQ(AtomicFile::Read(dir + "//kvstorage.dat").text, "store") << "another spelling of the file";
 
     Release();
     EXPECT_TRUE(AtomicFile::WaitForBackgroundFlush());
