@@ -15,6 +15,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "engine/io/DiskThread.h"
@@ -187,6 +188,7 @@ struct Background {
     uint64_t nextOrder = 0;
     struct Job {
         std::string path, pending;
+        unsigned mode = 0644;
     };
     std::map<uint64_t, Job> jobs; // by order; a job leaves once installed or dropped
     struct Newest {
@@ -195,7 +197,8 @@ struct Background {
     };
     std::map<std::string, Newest> newest; // what reads see until it is installed
     bool posted = false;
-    bool failed = false;
+    bool failed = false;               // since the last wait
+    std::vector<std::string> failures; // files not yet told to the game
 
     bool Covers(const std::string& path) const {
         return !root.empty() && path.size() > root.size() + 1 && path.compare(0, root.size(), root) == 0 &&
@@ -219,7 +222,13 @@ struct Background {
             if (last[job.path] == order)
                 flushed[order] = FlushFile(job.pending);
         std::set<std::string> dirs;
-        std::lock_guard lock(mutex);
+        struct Retry {
+            uint64_t order;
+            std::string path, content;
+            unsigned mode;
+        };
+        std::vector<Retry> retries;
+        std::unique_lock lock(mutex);
         for (const auto& [order, job] : batch) {
             auto it = jobs.find(order);
             if (it == jobs.end())
@@ -230,23 +239,38 @@ struct Background {
                 ::unlink(job.pending.c_str()); // a later write of the same file replaces it
             } else if (err != 0) {
                 ::unlink(job.pending.c_str());
-                LogFailure(job.path, "flush", err);
             } else if (::rename(job.pending.c_str(), job.path.c_str()) != 0) {
                 err = errno;
                 ::unlink(job.pending.c_str());
-                LogFailure(job.path, "replace", err);
             } else {
                 dirs.insert(DirectoryOf(job.path));
             }
-            if (err != 0)
-                failed = true;
             auto seen = newest.find(job.path);
-            if (newestOfBatch && seen != newest.end() && seen->second.order == order)
-                newest.erase(seen); // the file holds it now, or the failure left the old one
+            const bool stillNewest = seen != newest.end() && seen->second.order == order;
+            if (err != 0 && stillNewest) {
+                Log::WarnAlways("could not put " + job.path + " in place (" + ErrorText(err) +
+                                "); writing it again");
+                retries.push_back({order, job.path, seen->second.content, job.mode});
+            } else if (newestOfBatch && stillNewest)
+                newest.erase(seen); // the file holds it now
             jobs.erase(it);
         }
+        lock.unlock();
         for (const std::string& dir : dirs)
             SyncDirectory(dir);
+        // A failed flush may have dropped the written pages: write the content again, once, from memory.
+        for (Retry& r : retries) {
+            const std::string tmp = WriteTemporary(r.path, r.content, r.mode);
+            const bool ok = !tmp.empty() && Install(tmp, r.path);
+            lock.lock();
+            if (auto seen = newest.find(r.path); seen != newest.end() && seen->second.order == r.order)
+                newest.erase(seen); // in place now, or the old file is kept
+            if (!ok) {
+                failed = true;
+                failures.push_back(r.path);
+            }
+            lock.unlock();
+        }
     }
 };
 
@@ -288,7 +312,7 @@ bool AtomicFile::Write(const std::string& written, std::string_view content, uns
             LogFailure(path, "queue", err);
             return false;
         }
-        b.jobs[order] = {path, pending};
+        b.jobs[order] = {path, pending, mode};
         b.newest[path] = {order, std::string(content)};
         post = !b.posted;
         b.posted = true;
@@ -337,6 +361,12 @@ bool AtomicFile::WaitForBackgroundFlush() {
     const bool ok = !b.failed;
     b.failed = false;
     return ok;
+}
+
+std::vector<std::string> AtomicFile::TakeBackgroundFailures() {
+    Background& b = B();
+    std::lock_guard lock(b.mutex);
+    return std::exchange(b.failures, {});
 }
 
 bool AtomicFile::FinishBackgroundFlush() {

@@ -36,6 +36,9 @@ public:
     static bool FinishBackgroundFlush();
     // Waits until every write made so far is on the device and in place; false as above.
     static bool WaitForBackgroundFlush();
+    // The files whose background write failed (it is tried once more from memory first) since the last
+    // call; the game tells the player as it tells a failed save.
+    static std::vector<std::string> TakeBackgroundFailures();
 
     // Installs the newest whole pending write of every file under `dir` that a killed game left, and
     // removes the rest of them; only safe while no other process writes there. Returns the installed paths.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -75,6 +76,12 @@ std::vector<int> Ids() {
     return ids;
 }
 
+// A file the disk thread could not put in place, even when written again, is a failed save for the player.
+void TellBackgroundFailures() {
+    for (const std::string& path : AtomicFile::TakeBackgroundFailures())
+        Q().failed.Invoke(path.substr(path.find_last_of('/') + 1));
+}
+
 } // namespace
 
 int SaveQueue::Register(Store store) {
@@ -99,6 +106,7 @@ bool SaveQueue::Save(int id) {
 }
 
 bool SaveQueue::Flush() {
+    TellBackgroundFailures();
     bool ok = true;
     for (int id : Ids())
         if (Entry* e = Find(id); e && e->store.dirty())
@@ -129,6 +137,7 @@ void SaveQueue::EndFrame() {
     Queue& q = Q();
     if (q.frameDepth > 0 && --q.frameDepth > 0)
         return;
+    TellBackgroundFailures();
     const auto now = Clock::now();
     for (int id : Ids()) {
         Entry* e = Find(id);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DiskThread.h"
 #include "engine/io/Quarantine.h"
+#include "engine/io/SaveQueue.h"
 #include "engine/io/TempDataDir.h"
 
 using engine::AtomicFile;
@@ -202,19 +204,41 @@ TEST_F(BackgroundFlushTest, RemovingAFileDropsItsWritesNotYetInPlace) {
     EXPECT_TRUE(FilesWith(".pending.").empty());
 }
 
-TEST_F(BackgroundFlushTest, AFailedFlushIsToldAndKeepsTheOldFile) {
-    const std::string save = Path("PlayerData.json");
-    WriteFile(save, "old");
-    Hold();
-    ASSERT_TRUE(AtomicFile::Write(save, "new"));
-    // The pending file vanishing stands for a device that failed it.
-    for (const std::string& pending : FilesWith(".pending."))
-        std::filesystem::remove(pending);
-    Release();
-    EXPECT_FALSE(AtomicFile::WaitForBackgroundFlush());
-    EXPECT_EQ(ReadFile(save), "old");
-    EXPECT_EQ(AtomicFile::Read(save).text, "old");
-    EXPECT_TRUE(AtomicFile::WaitForBackgroundFlush()) << "a failure is told once";
+// A flush that fails (the pending file vanishing stands for a device that lost it) is written again from
+// memory; only when that fails too is it told, once, and the old file kept.
+TEST_F(BackgroundFlushTest, AFailedFlushIsWrittenAgainAndToldOnlyWhenThatFailsToo) {
+    for (bool againFails : {false, true}) {
+        SCOPED_TRACE(againFails ? "the second write fails" : "the second write works");
+        const std::string save = Path("PlayerData.json");
+        WriteFile(save, "old");
+        Hold();
+        ASSERT_TRUE(AtomicFile::Write(save, std::string(100, 'n')));
+        for (const std::string& pending : FilesWith(".pending."))
+            std::filesystem::remove(pending);
+        {
+            std::optional<testutil::FileSizeLimit> limit;
+            if (againFails)
+                limit.emplace(4);
+            Release();
+            EXPECT_EQ(AtomicFile::WaitForBackgroundFlush(), !againFails);
+        }
+        const std::string expect = againFails ? "old" : std::string(100, 'n');
+        EXPECT_EQ(ReadFile(save), expect);
+        EXPECT_EQ(AtomicFile::Read(save).text, expect);
+        // The player hears of it at the end of the next frame, as of any failed save.
+        std::vector<std::string> told;
+        auto token = engine::SaveQueue::onSaveFailed().Subscribe(
+            [&](const std::string& name) { told.push_back(name); });
+        engine::SaveQueue::BeginFrame();
+        engine::SaveQueue::EndFrame();
+        engine::SaveQueue::BeginFrame();
+        engine::SaveQueue::EndFrame();
+        engine::SaveQueue::onSaveFailed().Unsubscribe(token);
+        EXPECT_EQ(told,
+                  againFails ? std::vector<std::string>{"PlayerData.json"} : std::vector<std::string>{});
+        EXPECT_TRUE(AtomicFile::WaitForBackgroundFlush()) << "a failure is told once";
+        EXPECT_TRUE(FilesWith(".tmp.").empty());
+    }
 }
 
 // A game killed right after its writes returned, before the device flushed them: the next start puts the
