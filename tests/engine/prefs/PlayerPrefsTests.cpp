@@ -11,23 +11,23 @@ using engine::PlayerPrefs;
 
 namespace {
 
+// One number from the file as another reader sees it (only committed values); -1 when it cannot be read.
+int QueryInt(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
 class PlayerPrefsTest : public testutil::TempDataDir {
 protected:
-    // What another reader of the file sees: only committed values.
-    int CommittedRows() {
-        sqlite3* db = nullptr;
-        int rows = -1;
-        if (sqlite3_open_v2(PlayerPrefs::FilePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM prefs", -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW)
-                rows = sqlite3_column_int(st, 0);
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return rows;
-    }
+    int CommittedRows() { return QueryInt(PlayerPrefs::FilePath(), "SELECT COUNT(*) FROM prefs"); }
 };
 
 TEST_F(PlayerPrefsTest, TypedValuesSurviveARestart) {
@@ -137,20 +137,6 @@ TEST_F(PlayerPrefsTest, ChangingTheDataDirectorySavesToTheOldOne) {
 
 namespace {
 
-int UserVersion(const std::string& path) {
-    sqlite3* db = nullptr;
-    int version = -1;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            version = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return version;
-}
-
 // A long write-ahead log is copied into the database after a commit - on the disk thread when the game runs
 // one, which then also restarts the log so the game's next commit does not wait for that flush - and
 // quitting leaves the log for the next start instead of copying it then.
@@ -171,7 +157,8 @@ TEST_F(PlayerPrefsTest, ALongLogIsCopiedIntoTheDatabaseAndQuittingLeavesItForThe
         ASSERT_TRUE(PlayerPrefs::Save());
         engine::DiskThread::Wait();
         EXPECT_GE(std::filesystem::file_size(file), 3 * big.size()) << "the log was not copied";
-        EXPECT_EQ(UserVersion(file) > 0, diskThread) << "the log's restart is the disk thread's";
+        EXPECT_EQ(QueryInt(file, "PRAGMA user_version") > 0, diskThread)
+            << "the log's restart is the disk thread's";
 
         PlayerPrefs::SetInt("Coins", 42);
         CloseStores();
