@@ -194,8 +194,9 @@ struct Store {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_wal_hook(db, &Store::OnCommit, this);
         // Write-ahead mode commits with one append and no fsync at NORMAL: a killed game loses nothing
-        // committed, and a power cut may lose the last commits but never damages the file.
-        if (int wal = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+        // committed, and a power cut may lose the last commits but never damages the file. NORMAL comes
+        // first so that turning a new, empty file to write-ahead mode flushes once less.
+        if (int wal = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL", nullptr, nullptr,
                                    nullptr);
             wal != SQLITE_OK)
             return wal;
