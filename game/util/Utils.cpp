@@ -30,17 +30,19 @@ std::string Utils::FormatGeneral(double value, int significantDigits) {
 }
 
 std::string Utils::FormatByType(float value, ValueFormatType type) {
+    // Scaled in double: the float product of a table's 0.0636 and 100 reads "6.360001".
+    const double percent = static_cast<double>(value) * 100.0;
     switch (type) {
     case ValueFormatType::None:
         return FormatGeneral(value);
     case ValueFormatType::Percentage:
-        return FormatGeneral(value * 100.0f) + "%";
+        return FormatGeneral(percent) + "%";
     case ValueFormatType::Second:
         return FormatGeneral(value) + "s";
     case ValueFormatType::NegativeNone:
         return FormatGeneral(-value);
     case ValueFormatType::NegativePercentage:
-        return FormatGeneral(value * -100.0f) + "%";
+        return FormatGeneral(-percent) + "%";
     case ValueFormatType::NegativeSecond:
         return FormatGeneral(-value) + "s";
     }

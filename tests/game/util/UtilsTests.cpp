@@ -71,7 +71,9 @@ TEST(Utils, FormatByTypeShowsEachKind) {
         {2.5f, ValueFormatType::Second, "2.5s"},
         {0.1f, ValueFormatType::NegativePercentage, "-10%"},
         {-0.5f, ValueFormatType::NegativeNone, "0.5"},
-        {0.15f, ValueFormatType::Percentage, "15%"},       // float noise stays below 7 digits
+        {0.15f, ValueFormatType::Percentage, "15%"},     // float noise stays below 7 digits
+        {0.0636f, ValueFormatType::Percentage, "6.36%"}, // not the float product's "6.360001%"
+        {0.0654f, ValueFormatType::NegativePercentage, "-6.54%"},
         {1.0f / 3.0f, ValueFormatType::None, "0.3333333"}, // at most 7 significant digits
         {1234567.8f, ValueFormatType::None, "1234568"},
         {12345678.0f, ValueFormatType::None, "1.234568E+07"}, // too many digits: scientific
