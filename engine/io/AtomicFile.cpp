@@ -59,13 +59,20 @@ bool WriteAll(int fd, std::string_view content) {
     return true;
 }
 
+// Flushes a file (or, with O_DIRECTORY, a folder) to the device; errno on failure, 0 when it is flushed,
+// ENOENT when it is gone.
+int Flush(const std::string& path, int flags = O_NOFOLLOW) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0)
+        return errno;
+    int err = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
+}
+
 // Makes the rename itself durable; a failure here does not undo a rename that already happened.
 void SyncDirectory(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    Flush(dir, O_DIRECTORY);
 }
 
 // A temporary file beside `path` holding all of `content` with `mode`, not yet flushed; empty on failure
@@ -98,16 +105,6 @@ std::string WriteTemporary(const std::string& path, std::string_view content, un
     return tmp;
 }
 
-// Flushes a written file to the device; errno on failure, 0 when it is flushed, ENOENT when it is gone.
-int FlushFile(const std::string& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return errno;
-    int err = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return err;
-}
-
 // Flushes `tmp`, renames it over `path` and makes the rename durable; false (reported, `tmp` removed) on
 // failure.
 bool Install(const std::string& tmp, const std::string& path) {
@@ -116,7 +113,7 @@ bool Install(const std::string& tmp, const std::string& path) {
         LogFailure(path, step, err);
         return false;
     };
-    if (int err = FlushFile(tmp); err != 0)
+    if (int err = Flush(tmp); err != 0)
         return fail("flush", err);
     if (::rename(tmp.c_str(), path.c_str()) != 0)
         return fail("replace", errno);
@@ -142,8 +139,14 @@ std::string Hex16(uint64_t v) {
 
 constexpr std::string_view kPendingMark = ".pending.";
 
+// "<target>.pending.<order>.<checksum>", both in 16 hex digits.
+std::string PendingPath(const std::string& target, uint64_t order, uint64_t checksum) {
+    return target + std::string(kPendingMark) + Hex16(order) + "." + Hex16(checksum);
+}
+
 // A pending file's parts: the file it replaces, its place in the order of writes and its checksum.
 struct PendingName {
+    std::string file; // the pending file itself
     std::string target;
     uint64_t order = 0;
     uint64_t checksum = 0;
@@ -172,6 +175,7 @@ std::optional<PendingName> ParsePending(const std::string& path) {
     if (rest.substr(0, kPendingMark.size()) != kPendingMark || rest[kPendingMark.size() + 16] != '.')
         return std::nullopt;
     PendingName name;
+    name.file = path;
     if (!ParseHex16(rest.substr(kPendingMark.size(), 16), name.order) ||
         !ParseHex16(rest.substr(kPendingMark.size() + 17), name.checksum))
         return std::nullopt;
@@ -220,7 +224,7 @@ struct Background {
         std::map<uint64_t, int> flushed; // order -> errno of its flush
         for (const auto& [order, job] : batch)
             if (last[job.path] == order)
-                flushed[order] = FlushFile(job.pending);
+                flushed[order] = Flush(job.pending);
         std::set<std::string> dirs;
         struct Retry {
             uint64_t order;
@@ -303,8 +307,7 @@ bool AtomicFile::Write(const std::string& written, std::string_view content, uns
     {
         std::lock_guard lock(b.mutex);
         const uint64_t order = b.nextOrder++;
-        const std::string pending =
-            path + std::string(kPendingMark) + Hex16(order) + "." + Hex16(Checksum(content));
+        const std::string pending = PendingPath(path, order, Checksum(content));
         // Renamed at once: a game killed after this call finds the whole content at its next start.
         if (::rename(tmp.c_str(), pending.c_str()) != 0) {
             int err = errno;
@@ -401,8 +404,7 @@ std::vector<std::string> AtomicFile::RecoverPending(const std::string& dir) {
     for (auto& [target, versions] : byTarget) {
         bool done = false;
         for (auto v = versions.rbegin(); v != versions.rend(); ++v) {
-            const std::string pending =
-                target + std::string(kPendingMark) + Hex16(v->second.order) + "." + Hex16(v->second.checksum);
+            const std::string& pending = v->second.file;
             if (!done) {
                 auto file = Read(pending);
                 if (file.ok() && Checksum(file.text) == v->second.checksum) {
